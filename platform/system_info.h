@@ -1,0 +1,11 @@
+#pragma once
+// Facts about the system the program runs on.
+#include <QString>
+
+// The system's temporary folder: $TMPDIR, else /tmp (no trailing separator).
+QString system_temp_folder();
+
+// Whether windows can be made translucent here (xcb and Windows: yes). Tests can
+// force the answer with set_translucency_available_override.
+bool translucency_available();
+void set_translucency_available_override(int value); // -1 = ask the platform, 0 = no, 1 = yes
