@@ -1,0 +1,43 @@
+#pragma once
+// The player's process-wide state, gathered in one place. Nothing of it is saved.
+// Header only, so every folder can reach it: process_state() is the one instance.
+#include "player/song_catalogue.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+struct NfoSettings {
+    std::int32_t colour = 16777215;
+    std::int32_t background = 0;
+    QString font_name = QStringLiteral("Dos_font");
+    std::int32_t font_size = 9;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 10;
+    std::int32_t height = 10;
+};
+
+struct ProcessState {
+    QString ProgramFolder;  // folder of the executable, with trailing separator
+    QString ResourceFolder; // unpacked archive, without trailing separator
+    bool FadeAvailable = false;
+    bool NfoLayered = true;
+    bool ExitLayered = true;
+    bool UnpackDone = false;
+    std::optional<SongCatalogue> catalogue; // absent until start-up step 8, freed by FormClose
+    QString HighlightList;
+    NfoSettings nfo_settings;
+    std::uint32_t MusicFlags = 0;
+    std::uint32_t InitFlags = 0;
+    std::int32_t StartVolume = 0;
+    bool SoundReady = false;
+    bool MusicActive = false;
+    std::uint32_t song_end_sync = 0; // handle of the end-of-song sync, 0 for none
+};
+
+inline ProcessState& process_state()
+{
+    static ProcessState state;
+    return state;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// FlatHint: the look of every hint window. Creating one makes our flat hint window
+// the application's hint window (in place of Qt's tool tips: it shows the hovered
+// widget's toolTip()) and sets the timing: 500 ms before a hint shows, 25 ms when
+// the pointer moves on to another widget with a hint, 5000 ms before it hides. The
+// hint windows take the font and colours of the first FlatHint created.
+#include "platform/colour.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class FlatHint : public QObject {
+    Q_OBJECT
+public:
+    // Indices of the shared colour setter, in this order.
+    enum ColourIndex { ColorBackground = 0, ColorBorder = 1, ColorArrowBackground = 2, ColorArrow = 3 };
+
+    explicit FlatHint(QObject* parent = nullptr);
+    ~FlatHint() override;
+
+    void setColour(int index, ColourNumber colour);
+    ColourNumber colour(int index) const;
+    // Assigning a font copies it; fontColor is the text colour.
+    void setFont(const QFont& font);
+    QFont font() const;
+    void setFontColor(ColourNumber colour);
+    ColourNumber fontColor() const;
+    void setMaxHintWidth(int pixels); // default 200
+    int maxHintWidth() const;
+
+    // Closes the hint on screen, if any (hints stay enabled).
+    static void hide_active_hint();
+    // Switches the application's hints off or on (off also closes the one on screen).
+    static void set_hints_enabled(bool on);
+    // The hint window on screen, or nullptr; for tests.
+    static QWidget* active_hint_window();
+
+private:
+    ColourNumber colours_[4] = {colours::button_face, 5493503, colours::button_face, 5493503};
+    QFont font_;
+    ColourNumber font_colour_ = colours::window_text;
+    int max_hint_width_ = 200;
+};
+
+// Top-left corner of a hint of `size` for the pointer at `cursor` on `screen`:
+// upper-left quarter: 12 px below and right of the pointer; upper-right: 5 px below,
+// to the left; lower-left: 5 px above, to the right; lower-right: 5 px above, to the left.
+QPoint flat_hint_position(const QPoint& cursor, const QRect& screen, const QSize& size);

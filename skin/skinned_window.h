@@ -1,0 +1,47 @@
+#pragma once
+// SkinnedWindow: the skin engine of one skinned window (main, NFO or exit). It owns
+// the window's WindowSkin and drives the window's picture control `Image1`:
+// loading a skin description file, the hover look, presses, hot-area commands and
+// dragging the borderless window. The window classes (ui/) hold one each and
+// forward Image1's events to it.
+#include "skin/window_skin.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class PictureBox;
+
+class SkinnedWindow {
+public:
+    SkinnedWindow(QWidget& window, PictureBox& image1);
+
+    WindowSkin skin;
+
+    // Reads the skin description file at `path` and applies it: pictures, hot areas,
+    // shown picture, window and picture size, window shape. Throws QuiltError with
+    // the reader's message ("Cannot open file %s", "Bitmap image is not valid",
+    // "JPEG error #%d", "Unknown picture file extension (.%s)",
+    // "'%s' is not a valid integer value"); a failed load leaves the window as it was.
+    void loadskin(const QString& path);
+
+    // Hover update with the pointer at (x, y) in picture pixels.
+    void Image1MouseMove(int x, int y);
+    // Press of `button` (the position is not used: the press acts on hovered_area).
+    void Image1MouseDown(Qt::MouseButton button);
+    // Lets the user drag the window with the pointer until the button is released.
+    void start_drag();
+
+    // The window's command routine: runs the command named by a hot area's id.
+    std::function<void(const QString& id)> do_button_command;
+    // Main window only: called on every hover update that finds an area (volume hint).
+    std::function<void(const HotArea& area)> on_area_hovered;
+    // Main window only: called when the pointer leaves the last hovered area.
+    std::function<void()> on_areas_left;
+    // Exit window only: a left press asks the window to close before anything else.
+    std::function<void()> on_left_press;
+
+private:
+    QWidget& window_;
+    PictureBox& image1_;
+};

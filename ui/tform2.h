@@ -1,0 +1,44 @@
+#pragma once
+// TForm2: the NFO window. Frameless, designed client size 465 x 270, button-face
+// background, centred over the main window at its first showing.
+#include "skin/skinned_window.h"
+
+#include <QWidget>
+#include <functional>
+
+class PictureBox;
+class AnimationEffect;
+class QFrame;
+class QTextEdit;
+class QMenu;
+class QAction;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+    static TForm2* instance();
+
+    PictureBox* Image1;  // 0,0 465x270
+    QFrame* Panel1;      // 8,16 449x225, no bevel, font "MS Sans Serif" 8 pt
+    QTextEdit* nfomemo;  // fills Panel1; read-only, both scroll bars, no word wrap
+    QMenu* PopupMenu1;   // the memo's menu
+    QAction* Copy1;      // "Copy", Ctrl+V
+    QAction* SelectAll1; // "Select All", Ctrl+A
+    QAction* font1;      // "Change Font"
+    AnimationEffect* AnimationEffect1; // Delay 100, Frames 6
+
+    SkinnedWindow skinned;
+
+    std::function<void()> on_show;            // FormShow
+    std::function<void(char key)> on_key_press; // FormKeyPress (window and memo)
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool placed_ = false;
+};
