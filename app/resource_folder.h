@@ -1,0 +1,20 @@
+#pragma once
+// The resource folder: a fresh folder in the system's temporary folder that holds
+// the unpacked archive for one run, named "QTX" + 3 to 6 upper-case hex digits.
+#include <QString>
+#include <cstdint>
+
+// Name of the folder for the random number `n` (below 16777215) under `temp_folder`:
+// add_backslash(temp_folder) + "QTX" + n in upper-case hex, at least 3 digits.
+QString resource_folder_name(const QString& temp_folder, std::uint32_t n);
+
+// Creates a new resource folder under `temp_folder` (the system's when empty), with
+// any missing parents. The folder is made exclusively (a name that exists already
+// is never reused: another is drawn) and readable only by the user (0700), so nobody
+// else can plant files in it. Returns its path without trailing separator; the
+// path is returned even when it could not be created (later steps then fail on it).
+QString create_resource_folder(const QString& temp_folder = QString());
+
+// Deletes every file and sub-folder of `folder`, then the folder itself. Symbolic
+// links are removed, never followed. Failures are ignored silently.
+void delete_folder_tree(const QString& folder);
