@@ -1,0 +1,14 @@
+#pragma once
+// Reading what a disk carries.
+#include <QString>
+#include <QStringList>
+
+struct DiskListing {
+    bool ok = false;
+    QString error;
+    quint32 offset = 0;
+    quint32 length = 0;
+    QStringList lines; // one per entry: size and name
+};
+
+DiskListing list_disk(const QString& disk);
