@@ -4,8 +4,11 @@
 // loading a skin description file, the hover look, presses, hot-area commands and
 // dragging the borderless window. The window classes (ui/) hold one each and
 // forward Image1's events to it.
+// Thread rules: user-interface thread only. Errors: only loadskin throws.
 #include "skin/window_skin.h"
 
+#include <QImage>
+#include <QRegion>
 #include <QString>
 #include <functional>
 
@@ -22,15 +25,21 @@ public:
     // shown picture, window and picture size, window shape. Throws QuiltError with
     // the reader's message ("Cannot open file %s", "Bitmap image is not valid",
     // "JPEG error #%d", "Unknown picture file extension (.%s)",
-    // "'%s' is not a valid integer value"); a failed load leaves the window as it was.
+    // "'%s' is not a valid integer value", "Out of memory"); a failed load leaves
+    // the window as it was. The window keeps its position; hovered_area is kept.
+    // Details of the file: skin_loader.h.
     void loadskin(const QString& path);
 
     // Hover update with the pointer at (x, y) in picture pixels.
     void Image1MouseMove(int x, int y);
     // Press of `button` (the position is not used: the press acts on hovered_area).
     void Image1MouseDown(Qt::MouseButton button);
-    // Lets the user drag the window with the pointer until the button is released.
+    // Lets the user drag the window with the pointer until the button is released
+    // (window_drag.h: the window system's move, or a follower where it has none).
     void start_drag();
+    // The main window's Timer1 poll: hover update with the pointer's screen
+    // position taken relative to the window's top-left corner.
+    void hover_poll();
 
     // The window's command routine: runs the command named by a hot area's id.
     std::function<void(const QString& id)> do_button_command;
@@ -42,6 +51,14 @@ public:
     std::function<void()> on_left_press;
 
 private:
+    // Paints `area` of the shown picture from `from` and repaints Image1.
+    void paint(const HotArea& area, const QImage& from);
+    static bool valid_area_number(int number);
+
     QWidget& window_;
     PictureBox& image1_;
 };
+
+// Sets `region` (window pixels) as the window's shape. An empty region hides the
+// whole window (a plain QWidget::setMask would take the shape away instead).
+void apply_window_shape(QWidget& window, const QRegion& region);

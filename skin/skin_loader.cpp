@@ -1,0 +1,73 @@
+#include "skin/skin_loader.h"
+
+#include "platform/file_lookup.h"
+#include "platform/ini_file.h"
+#include "skin/bmp_reader.h"
+#include "skin/hot_area_lines.h"
+#include "skin/jpeg_reader.h"
+#include "skin/picture_loader.h"
+#include "skin/region_from_bitmap.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const QString kBitmapInfo = QStringLiteral("BITMAPINFO");
+
+struct PictureName {
+    QString joined;   // folder + name as written: the type rule looks at this
+    QString resolved; // the file as found on disk (letter case ignored)
+};
+
+PictureName picture_name(const IniFile& ini, const QString& folder, const QString& key)
+{
+    const QString value = ini.read_string(kBitmapInfo, key, QString());
+    return {folder + value, resolve_nocase(folder, value)};
+}
+
+// The type rule looks at the name as joined; the file opened is the one found.
+QImage load_named_picture(const PictureName& name)
+{
+    return is_jpeg_name(name.joined) ? load_jpeg_file(name.resolved) : load_bmp_file(name.resolved);
+}
+
+} // namespace
+
+QString skin_folder_of(const QString& path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return at >= 0 ? path.left(at + 1) : QString();
+}
+
+LoadedSkin load_skin_description(const QString& path, const HotAreaTable& previous)
+{
+    const IniFile ini = IniFile::load(path);
+    const QString folder = skin_folder_of(path);
+
+    LoadedSkin skin;
+    skin.mouse_up = load_named_picture(picture_name(ini, folder, QStringLiteral("MouseUpBitmap")));
+    skin.mouse_on = load_named_picture(picture_name(ini, folder, QStringLiteral("MouseOnBitmap")));
+    skin.mouse_down = load_named_picture(picture_name(ini, folder, QStringLiteral("MouseDownBitmap")));
+
+    HotAreaSet areas = read_hot_areas(ini, previous);
+    skin.area_count = areas.area_count;
+    skin.areas = std::move(areas.areas);
+
+    const PictureName mask = picture_name(ini, folder, QStringLiteral("MaskBitmap"));
+    skin.has_mask = QFileInfo(mask.resolved).isFile();
+    QImage shape_picture;
+    if (skin.has_mask) {
+        shape_picture = is_jpeg_name(mask.joined) ? load_jpeg_file(mask.resolved)
+                                                  : load_picture_by_extension(mask.resolved, mask.joined);
+        skin.key = 0xFFFFFF;
+    } else {
+        shape_picture = skin.mouse_up;
+        skin.key = colour_ref_from_rgb(skin.mouse_up.pixel(0, 0));
+    }
+    skin.size = shape_picture.size();
+    skin.region = region_from_bitmap(shape_picture, skin.key, kSkinTolerance);
+    // The shown picture is a copy of MouseUp either way; it is painted into in place.
+    skin.shown = skin.mouse_up.copy();
+    return skin;
+}

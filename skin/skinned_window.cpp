@@ -1,0 +1,117 @@
+#include "skin/skinned_window.h"
+
+#include "controls/picture_box.h"
+#include "skin/hot_areas.h"
+#include "skin/skin_loader.h"
+#include "skin/window_drag.h"
+
+#include <QCursor>
+#include <QWidget>
+
+SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(window), image1_(image1) {}
+
+void SkinnedWindow::loadskin(const QString& path)
+{
+    // Everything is read first; the window changes only when all of it succeeded.
+    LoadedSkin loaded = load_skin_description(path, skin.areas);
+
+    skin.mouse_up = std::move(loaded.mouse_up);
+    skin.mouse_on = std::move(loaded.mouse_on);
+    skin.mouse_down = std::move(loaded.mouse_down);
+    skin.area_count = loaded.area_count;
+    skin.areas = std::move(loaded.areas);
+
+    image1_.setPicture(loaded.shown);
+    image1_.setGeometry(0, 0, loaded.size.width(), loaded.size.height());
+    window_.setFixedSize(loaded.size);
+    apply_window_shape(window_, loaded.region);
+    image1_.update();
+}
+
+void SkinnedWindow::paint(const HotArea& area, const QImage& from)
+{
+    paint_area(image1_.picture(), from, area);
+    image1_.update();
+}
+
+void SkinnedWindow::Image1MouseMove(int x, int y)
+{
+    const int found = hit_test(skin, x, y);
+    if (found > 0) {
+        if (found != skin.hovered_area) {
+            if (valid_area_number(skin.hovered_area)) {
+                const HotArea& old = skin.area(skin.hovered_area);
+                paint(old, restore_picture(skin, old));
+            }
+            paint(skin.area(found), skin.mouse_on);
+            image1_.setCursor(Qt::PointingHandCursor);
+            skin.hovered_area = found;
+        }
+        if (on_area_hovered)
+            on_area_hovered(skin.area(found));
+        return;
+    }
+    if (skin.hovered_area == -1) {
+        image1_.unsetCursor();
+        return;
+    }
+    if (valid_area_number(skin.hovered_area)) {
+        const HotArea& old = skin.area(skin.hovered_area);
+        paint(old, restore_picture(skin, old));
+    }
+    image1_.unsetCursor();
+    skin.hovered_area = -1;
+    if (on_areas_left)
+        on_areas_left();
+}
+
+void SkinnedWindow::Image1MouseDown(Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    if (on_left_press)
+        on_left_press();
+    const int number = skin.hovered_area;
+    if (!valid_area_number(number)) {
+        skin.hovered_area = -1;
+        start_drag();
+        return;
+    }
+    // A copy: the command may do anything, also load another skin.
+    const HotArea area = skin.area(number);
+    if (!area.toggleable) {
+        paint(area, skin.mouse_down);
+        if (do_button_command)
+            do_button_command(area.id);
+    } else {
+        if (do_button_command)
+            do_button_command(area.id);
+        // A command that changed the area's state shows at once.
+        const HotArea& now = skin.area(number);
+        paint(now, now.toggled_on ? skin.mouse_down : skin.mouse_up);
+    }
+    skin.hovered_area = -1;
+}
+
+void SkinnedWindow::start_drag()
+{
+    start_window_drag(window_);
+}
+
+void SkinnedWindow::hover_poll()
+{
+    const QPoint at = window_.mapFromGlobal(QCursor::pos());
+    Image1MouseMove(at.x(), at.y());
+}
+
+bool SkinnedWindow::valid_area_number(int number)
+{
+    return number >= 1 && number <= static_cast<int>(HotAreaTable().size());
+}
+
+void apply_window_shape(QWidget& window, const QRegion& region)
+{
+    // An empty QRegion would take the mask away; a region of one pixel outside the
+    // window keeps every pixel of the window hidden instead.
+    window.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+}

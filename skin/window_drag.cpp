@@ -1,0 +1,61 @@
+#include "skin/window_drag.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+class DragFollower : public QObject {
+public:
+    explicit DragFollower(QWidget& window)
+        : QObject(qApp), window_(&window), anchor_(QCursor::pos()), start_(window.pos())
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!window_ || !(mouse->buttons() & Qt::LeftButton)) {
+                finish();
+            } else {
+                const QPoint way = mouse->globalPosition().toPoint() - anchor_;
+                window_->move(start_ + way);
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                finish();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void finish()
+    {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<QWidget> window_;
+    QPoint anchor_;
+    QPoint start_;
+};
+
+} // namespace
+
+bool start_window_drag(QWidget& window)
+{
+    QWidget* top = window.window();
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    if (QWindow* handle = top->windowHandle(); handle && handle->startSystemMove())
+        return true;
+    new DragFollower(*top);
+    return false;
+}
