@@ -1,0 +1,40 @@
+#pragma once
+// The arithmetic and texts of playback, without the library or any widget: which
+// entry next and previous go to, volume steps and the ramp, the position shown
+// from the library's position word, where a click on the position bar seeks to,
+// and the texts naming the playing song. Pure functions; any thread; none throws.
+// Volumes are on the library's scale 0..100.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// Entry after `selected` (-1 for none) in a list of `count` entries, wrapping from
+// the last to the first; none selected gives 0. -1 when the list is empty.
+int next_song_index(int selected, int count);
+
+// Entry before `selected`, wrapping from the first to the last; none selected gives
+// the last. -1 when the list is empty.
+int previous_song_index(int selected, int count);
+
+// `volume` + `step`, kept within 0..100.
+int stepped_volume(int volume, int step);
+
+// One tick of the start-up ramp: volume + 2 while that stays <= 100, else nullopt
+// (the ramp ends; it never lowers the volume).
+std::optional<int> ramp_volume(int volume);
+
+// The position bar's value for a position word of the library: 0 for the failure
+// value (all bits set), else the order in the low 16 bits.
+int shown_position(std::uint32_t position_word);
+
+// The order a press at `x` pixels on a bar `width` pixels wide with range 0..`max`
+// seeks to: max / width * x in floating point, to the nearest integer, halves to
+// the even neighbour; kept within 0..0xFFFF. nullopt for a width <= 0.
+std::optional<std::uint32_t> seek_order(int max, int width, int x);
+
+// The list's hint for a song: playing "<title>" by <author>.
+QString playing_hint(const QString& title, const QString& author);
+
+// The application title while a song plays: <disk title> - "<title>" by <author>.
+QString playing_application_title(const QString& disk_title, const QString& title,
+                                  const QString& author);

@@ -1,0 +1,82 @@
+// Playback arithmetic: wrap-around, volume steps, the ramp, the position shown, seeking.
+#include "player/playback_math.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+TEST(SongIndex, NextAndPreviousWrap)
+{
+    struct Case { int selected, count, next, previous; };
+    for (const Case c : {Case{0, 3, 1, 2}, Case{1, 3, 2, 0}, Case{2, 3, 0, 1}, Case{-1, 3, 0, 2},
+                         Case{0, 1, 0, 0}, Case{-1, 1, 0, 0}, Case{7, 3, 0, 2}}) {
+        EXPECT_EQ(next_song_index(c.selected, c.count), c.next) << c.selected << "/" << c.count;
+        EXPECT_EQ(previous_song_index(c.selected, c.count), c.previous) << c.selected << "/" << c.count;
+    }
+}
+
+TEST(SongIndex, EmptyListGivesNone)
+{
+    EXPECT_EQ(next_song_index(-1, 0), -1);
+    EXPECT_EQ(next_song_index(0, 0), -1);
+    EXPECT_EQ(previous_song_index(-1, 0), -1);
+}
+
+TEST(Volume, StepsStayWithinRange)
+{
+    EXPECT_EQ(stepped_volume(98, 7), 100);
+    EXPECT_EQ(stepped_volume(3, -7), 0);
+    EXPECT_EQ(stepped_volume(50, 7), 57);
+    EXPECT_EQ(stepped_volume(50, -7), 43);
+    EXPECT_EQ(stepped_volume(INT_MAX, 7), 100);
+    EXPECT_EQ(stepped_volume(INT_MIN, -7), 0);
+}
+
+TEST(Volume, RampReaches100In50TicksAndNeverLowers)
+{
+    int volume = 0;
+    int ticks = 0;
+    while (const auto next = ramp_volume(volume)) {
+        volume = *next;
+        ++ticks;
+    }
+    EXPECT_EQ(volume, 100);
+    EXPECT_EQ(ticks, 50);
+    EXPECT_EQ(ramp_volume(99), std::nullopt);
+    EXPECT_EQ(ramp_volume(98), 100);
+    EXPECT_EQ(ramp_volume(100), std::nullopt);
+    EXPECT_EQ(ramp_volume(INT_MAX), std::nullopt);
+}
+
+TEST(Position, FailureShowsZeroElseLow16Bits)
+{
+    EXPECT_EQ(shown_position(0xFFFFFFFFu), 0);
+    EXPECT_EQ(shown_position(0x00050016u), 22);
+    EXPECT_EQ(shown_position(0xFFFF0003u), 3);
+    EXPECT_EQ(shown_position(0), 0);
+}
+
+TEST(Seek, NearestOrderHalvesToEven)
+{
+    struct Case { int max, width, x; std::uint32_t order; };
+    for (const Case c : {Case{40, 182, 91, 20}, Case{40, 182, 100, 22}, Case{10, 4, 1, 2},
+                         Case{10, 4, 3, 8}, Case{10, 4, 0, 0}, Case{10, 4, 4, 10}}) {
+        EXPECT_EQ(seek_order(c.max, c.width, c.x), c.order) << c.max << " " << c.width << " " << c.x;
+    }
+}
+
+TEST(Seek, DegenerateBarsDoNotSeekWildly)
+{
+    EXPECT_EQ(seek_order(40, 0, 10), std::nullopt);
+    EXPECT_EQ(seek_order(40, -3, 10), std::nullopt);
+    EXPECT_EQ(seek_order(40, 10, -5), 0u);
+    EXPECT_EQ(seek_order(INT_MAX, 1, INT_MAX), 65535u);
+}
+
+TEST(Texts, HintAndApplicationTitle)
+{
+    EXPECT_EQ(playing_hint(QStringLiteral("Tune"), QStringLiteral("Ann")),
+              QStringLiteral("playing \"Tune\" by Ann"));
+    EXPECT_EQ(playing_application_title(QStringLiteral("Disk"), QStringLiteral("Tune"), QStringLiteral("Ann")),
+              QStringLiteral("Disk - \"Tune\" by Ann"));
+}
