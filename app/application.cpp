@@ -1,0 +1,37 @@
+#include "app/application.h"
+
+#include "platform/error.h"
+#include "platform/message_box.h"
+
+#include <exception>
+
+QuiltApplication::QuiltApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Quiltmark"));
+    setApplicationDisplayName(QStringLiteral("Quiltmark"));
+    // Closing the main window ends the program; other windows do not keep it alive.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool QuiltApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        show_current_error();
+        return false;
+    }
+}
+
+void show_current_error()
+{
+    try {
+        throw;
+    } catch (const QuiltError& e) {
+        show_message(e.message());
+    } catch (const std::exception& e) {
+        show_message(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        show_message(QStringLiteral("Unknown error"));
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The application object. Its one addition: the central error display. An error
+// raised in any event handler (a QuiltError or any std::exception) is shown in a
+// message box with its text, the handler is abandoned, and the program goes on.
+#include <QApplication>
+
+class QuiltApplication : public QApplication {
+public:
+    QuiltApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows the text of the error being handled (call from a catch block).
+void show_current_error();

@@ -1,0 +1,178 @@
+#include "app/lifecycle.h"
+
+#include "app/application.h"
+#include "app/main_window_wiring.h"
+#include "app/process_state.h"
+#include "app/resource_archive.h"
+#include "app/resource_folder.h"
+#include "app/termination.h"
+#include "controls/animation_effect.h"
+#include "controls/text_label.h"
+#include "exitscreen/exit_window.h"
+#include "nfo/nfo_window.h"
+#include "platform/file_lookup.h"
+#include "platform/font_table.h"
+#include "platform/message_box.h"
+#include "platform/system_info.h"
+#include "platform/text.h"
+#include "player/bassmod_dynamic.h"
+#include "player/general_settings.h"
+#include "player/playback.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+#include "ui/tform3.h"
+#include "ui/tform4.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+QString resource_file(const QString& name)
+{
+    return resolve_nocase(process_state().ResourceFolder, name);
+}
+
+// Steps 5 to 19; an error raised by any of them abandons the rest.
+StartUp start_up_from_unpack(TForm1& form)
+{
+    ProcessState& s = process_state();
+
+    // 5. The archive into the resource folder.
+    const UnpackResult unpacked = unpack_resources(
+        QCoreApplication::applicationFilePath(), s.ResourceFolder,
+        [](const QString&, bool) { process_state().UnpackDone = true; });
+    if (unpacked == UnpackResult::ErrorReading) {
+        show_message(QString::fromLatin1(kErrorReadingFile));
+        return StartUp::Fatal;
+    }
+    if (unpacked == UnpackResult::ErrorWriting) {
+        show_message(QString::fromLatin1(kErrorWritingFile));
+        return StartUp::Fatal;
+    }
+
+    // 6. The main window's skin. (7, the skin menu, arrives with skin switching.)
+    form.skinned.loadskin(resource_file(QStringLiteral("mainskin.ini")));
+
+    // 8 to 11. The catalogue, the general settings, the application title.
+    s.catalogue.emplace();
+    read_general_settings(form, resource_file(QStringLiteral("generell.ini")), true);
+    set_application_title(form, form.title->caption());
+    s.HighlightList.clear();
+
+    // 12. The sound options start from their defaults.
+    s.MusicFlags = 258;
+    s.InitFlags = 32;
+
+    // 13, 14. The music library.
+    std::int32_t start_volume = 0;
+    if (!start_music_library(s.ResourceFolder, s.InitFlags, start_volume)) {
+        show_message(QString::fromLatin1(kUnableToInitSound));
+        return StartUp::Fatal;
+    }
+    s.StartVolume = start_volume;
+    s.SoundReady = true;
+
+    // 15. The first song, at volume 0.
+    play_first_song(form);
+
+    // 16, 17. The window appears (the fade-in arrives with window fading).
+    if (s.FadeAvailable) {
+        form.AnimationEffect1->animateOnShow = false;
+        form.show();
+        QCoreApplication::processEvents();
+    } else {
+        s.ExitLayered = false;
+        s.NfoLayered = false;
+    }
+    // 18.
+    form.AnimationEffect1->animateOnShow = true;
+    // 19. The volume ramp.
+    start_volume_ramp(form);
+    return StartUp::Running;
+}
+
+} // namespace
+
+StartUp FormCreate(TForm1& form)
+{
+    ProcessState& s = process_state();
+    // 1. Qt paints every widget double-buffered.
+    // 2 to 4.
+    s.ProgramFolder = add_backslash(QCoreApplication::applicationDirPath());
+    s.ResourceFolder = create_resource_folder();
+    s.FadeAvailable = translucency_available();
+    try {
+        return start_up_from_unpack(form);
+    } catch (...) {
+        show_current_error();
+        return StartUp::Running;
+    }
+}
+
+void FormShow(TForm1& form)
+{
+    const QString font = resource_file(QStringLiteral("dos_font.fon"));
+    if (QFileInfo(font).isFile())
+        add_font_file(font);
+    form.Timer1->start();
+}
+
+void FormClose(TForm1& form)
+{
+    ProcessState& s = process_state();
+    s.SoundReady = true;
+    s.MusicActive = true;
+    form.hide();
+    if (TForm4* exit_window = TForm4::instance())
+        show_exit_window_modally(*exit_window);
+    s.catalogue.reset();
+    QCoreApplication::quit();
+}
+
+void FormDestroy()
+{
+    ProcessState& s = process_state();
+    if (is_music_library_loaded())
+        BASSMOD_Free();
+    unload_music_library();
+    if (s.ResourceFolder.isEmpty())
+        return;
+    remove_font_file(resource_file(QStringLiteral("dos_font.fon")));
+    delete_folder_tree(s.ResourceFolder);
+    delete_folder_tree(s.ResourceFolder);
+    s.ResourceFolder.clear();
+}
+
+int run_player()
+{
+    auto form1 = std::make_unique<TForm1>();
+    connect_main_window(*form1);
+    if (FormCreate(*form1) == StartUp::Fatal) {
+        FormDestroy();
+        return 1;
+    }
+    auto form2 = std::make_unique<TForm2>();
+    nfo_window_create(*form2);
+    auto form4 = std::make_unique<TForm4>();
+    exit_window_create(*form4);
+    auto form3 = std::make_unique<TForm3>();
+
+    int status = 0;
+    if (!termination_signal()) {
+        if (!form1->isVisible())
+            form1->show();
+        status = QApplication::exec();
+    }
+    if (termination_signal())
+        status = 128 + termination_signal();
+    FormDestroy();
+    form3.reset();
+    form4.reset();
+    form2.reset();
+    form1.reset();
+    return status;
+}

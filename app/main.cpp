@@ -1,0 +1,12 @@
+// Quiltmark: a self-contained music disk player. The disk is this executable with
+// a ZIP archive of skins, settings, a DOS font and the music library appended.
+#include "app/application.h"
+#include "app/lifecycle.h"
+#include "app/termination.h"
+
+int main(int argc, char** argv)
+{
+    QuiltApplication app(argc, argv);
+    install_termination_handlers();
+    return run_player();
+}

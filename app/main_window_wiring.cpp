@@ -1,0 +1,76 @@
+#include "app/main_window_wiring.h"
+
+#include "app/lifecycle.h"
+#include "controls/flat_hint.h"
+#include "controls/picture_box.h"
+#include "player/bassmod_dynamic.h"
+#include "player/playback.h"
+#include "skin/commands.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+#include "ui/tform3.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+void main_do_button_command(TForm1& form, const QString& id)
+{
+    switch (main_command_for(id)) {
+    case MainCommand::Quit:
+        form.close();
+        break;
+    case MainCommand::Music:
+        SpeedButton4Click(form);
+        break;
+    case MainCommand::Prev:
+        SpeedButton2Click(form);
+        break;
+    case MainCommand::Next:
+        SpeedButton3Click(form);
+        break;
+    case MainCommand::Nfo:
+        if (TForm2* nfo = TForm2::instance()) {
+            nfo->show();
+            nfo->raise();
+            nfo->activateWindow();
+        }
+        break;
+    case MainCommand::Up:
+        change_volume(7);
+        break;
+    case MainCommand::Down:
+        change_volume(-7);
+        break;
+    case MainCommand::Min:
+        form.minimize_pending = true;
+        break;
+    case MainCommand::None:
+        break;
+    }
+}
+
+void connect_main_window(TForm1& form)
+{
+    form.on_show = [&form] { FormShow(form); };
+    form.on_close = [&form] { FormClose(form); };
+    form.skinned.do_button_command = [&form](const QString& id) { main_do_button_command(form, id); };
+    // Over the two volume areas the picture's hint shows the volume; elsewhere it is off.
+    form.skinned.on_area_hovered = [&form](const HotArea& area) {
+        const std::optional<QString> hint = volume_hint_for(area.id, static_cast<int>(BASSMOD_GetVolume()));
+        form.Image1->setShowHint(hint.has_value());
+        form.Image1->setHint(hint.value_or(QString()));
+    };
+    // Leaving the areas closes the hint on screen; the picture's own hint stays as it is.
+    form.skinned.on_areas_left = [] {
+        FlatHint::set_hints_enabled(false);
+        QCoreApplication::processEvents();
+        FlatHint::set_hints_enabled(true);
+    };
+    QObject::connect(form.SoundSettings1, &QAction::triggered, &form, [] {
+        if (TForm3* sound = TForm3::instance()) {
+            sound->show();
+            sound->raise();
+        }
+    });
+    connect_playback(form);
+}
