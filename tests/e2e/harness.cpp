@@ -1,0 +1,235 @@
+#include "harness.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QThread>
+#include <cmath>
+#include <cstring>
+#include <csignal>
+#include <stdexcept>
+
+const std::vector<TestArea> kTestMainAreas = {
+    {"BUTTON_PREV", 10, 120, 30, 20}, {"BUTTON_MUSIC", 45, 120, 30, 20}, {"BUTTON_NEXT", 80, 120, 30, 20},
+    {"BUTTON_DOWN", 115, 120, 30, 20}, {"BUTTON_UP", 150, 120, 30, 20},  {"BUTTON_NFO", 185, 120, 30, 20},
+    {"BUTTON_MIN", 170, 10, 20, 20},   {"BUTTON_QUIT", 200, 10, 30, 20},
+};
+
+bool x_available()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && run_command("xdotool", {"version"}).has_value();
+}
+
+std::optional<QString> run_command(const QString& program, const QStringList& args, int timeout_ms)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeout_ms) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return std::nullopt;
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void write_bmp(const QString& path, const QImage& image)
+{
+    if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+namespace {
+
+void write_text(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    f.write(text);
+}
+
+// One look of the main skin: a dark panel with the areas filled in `area_colour`.
+QImage main_picture(QColor area_colour)
+{
+    QImage image(240, 160, QImage::Format_RGB32);
+    image.fill(QColor(30, 40, 90));
+    QPainter p(&image);
+    for (const TestArea& a : kTestMainAreas)
+        p.fillRect(a.left, a.top, a.width, a.height, area_colour);
+    return image;
+}
+
+} // namespace
+
+void write_test_resources(const QString& folder, const TestDiskSpec& spec)
+{
+    QDir().mkpath(folder);
+    write_bmp(folder + "/up.bmp", main_picture(QColor(90, 90, 90)));
+    write_bmp(folder + "/on.bmp", main_picture(QColor(0, 200, 0)));
+    write_bmp(folder + "/down.bmp", main_picture(QColor(200, 0, 0)));
+    // Mask: white corners cut away, the rest stays.
+    QImage mask(240, 160, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    {
+        QPainter p(&mask);
+        p.fillRect(0, 0, 8, 8, Qt::white);
+        p.fillRect(232, 152, 8, 8, Qt::white);
+    }
+    write_bmp(folder + "/mask.bmp", mask);
+    QByteArray skin = "[BITMAPINFO]\r\nMaskBitmap=MASK.BMP\r\nMouseUpBitmap=up.bmp\r\nMouseOnBitmap=on.bmp\r\n"
+                      "MouseDownBitmap=down.bmp\r\n[HOTAREAINFO]\r\nCount="
+                    + QByteArray::number(static_cast<int>(kTestMainAreas.size())) + "\r\n";
+    int n = 1;
+    for (const TestArea& a : kTestMainAreas)
+        skin += QByteArray::number(n++) + "=" + a.id + ", " + QByteArray::number(a.left) + ","
+              + QByteArray::number(a.top) + "," + QByteArray::number(a.width) + "," + QByteArray::number(a.height)
+              + ", , \r\n";
+    write_text(folder + "/mainskin.ini", skin);
+
+    if (spec.with_exit_skin) {
+        QImage bye(120, 80, QImage::Format_RGB32);
+        bye.fill(QColor(120, 20, 20));
+        write_bmp(folder + "/bye.bmp", bye);
+        write_text(folder + "/exitskin.ini",
+                   "[BITMAPINFO]\r\nMouseUpBitmap=bye.bmp\r\nMouseOnBitmap=bye.bmp\r\nMouseDownBitmap=bye.bmp\r\n"
+                   "[HOTAREAINFO]\r\nCount=1\r\n1=BUTTON_EXIT, 1,1,118,78, , FALSE\r\n");
+    }
+
+    QByteArray settings = "[NFO]\r\ntitle=Quiltmark Test Disk\r\n[Posi]\r\nlistbox1.left=10\r\nlistbox1.top=40\r\n"
+                          "listbox1.width=150\r\nlistbox1.height=70\r\ntitle.left=120\r\ntitle.top=12\r\n"
+                          "scroller.left=10\r\nscroller.top=145\r\nscroller.width=150\r\nscroller.height=12\r\n"
+                          "ProgressBar.left=10\r\nProgressBar.top=30\r\nProgressBar.width=150\r\n"
+                          "ProgressBar.height=6\r\n[Misc]\r\ntrans=0\r\n[MODs]\r\n";
+    n = 1;
+    for (const QString& file : spec.song_files) {
+        const QByteArray i = QByteArray::number(n++);
+        settings += "name" + i + "=Song " + i + "\r\nauthor" + i + "=Tester\r\nfile" + i + "=" + file.toUtf8()
+                  + "\r\nscroller" + i + "=Now playing song " + i + "\r\n";
+    }
+    write_text(folder + "/generell.ini", settings);
+
+    if (spec.with_library) {
+        QFile::remove(folder + "/bassmod.dll");
+        if (!QFile::copy(QStringLiteral(QUILTMARK_MUSICLIB), folder + "/bassmod.dll"))
+            throw std::runtime_error("cannot copy the music library");
+    }
+}
+
+Disk::Disk(const QString& resources)
+{
+    QDir(root_.path()).mkpath("disk/Files");
+    QDir(root_.path()).mkpath("tmp");
+    QProcess pack;
+    pack.start(QStringLiteral(QUILTMARK_PACK),
+               {resources, folder() + "/quiltmark", "--player", QStringLiteral(QUILTMARK_PLAYER)});
+    if (!pack.waitForFinished(30000) || pack.exitCode() != 0)
+        throw std::runtime_error("quiltmark-pack failed: " + pack.readAllStandardError().toStdString());
+}
+
+Disk::~Disk()
+{
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(5000);
+    }
+}
+
+void Disk::start()
+{
+    process_ = std::make_unique<QProcess>();
+    process_->setWorkingDirectory(folder());
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", temp_folder());
+    env.insert("SDL_AUDIODRIVER", "disk");
+    env.insert("SDL_DISKAUDIOFILE", sound_file());
+    env.remove("QT_QPA_PLATFORM");
+    process_->setProcessEnvironment(env);
+    process_->start(folder() + "/quiltmark", {});
+    if (!process_->waitForStarted(10000))
+        throw std::runtime_error("the disk did not start");
+}
+
+int Disk::wait_for_exit(int timeout_ms)
+{
+    if (!process_->waitForFinished(timeout_ms))
+        return -1;
+    return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
+}
+
+void Disk::terminate(int sig) { ::kill(static_cast<pid_t>(process_->processId()), sig); }
+
+qint64 Disk::pid() const { return process_->processId(); }
+
+QString Disk::output() const { return QString::fromUtf8(process_->readAll()); }
+
+std::optional<QString> Disk::wait_for_window(const QString& name_regex, int timeout_ms) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeout_ms) {
+        const auto ids = run_command("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()),
+                                                 "--name", name_regex});
+        if (ids && !ids->isEmpty())
+            return ids->split('\n').first();
+        QThread::msleep(100);
+    }
+    return std::nullopt;
+}
+
+QRect Disk::geometry(const QString& window) const
+{
+    const auto out = run_command("xdotool", {"getwindowgeometry", "--shell", window});
+    QRect r;
+    if (!out)
+        return r;
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const QString& line : out->split('\n')) {
+        const QStringList kv = line.split('=');
+        if (kv.size() != 2)
+            continue;
+        const int v = kv[1].toInt();
+        if (kv[0] == "X") x = v;
+        else if (kv[0] == "Y") y = v;
+        else if (kv[0] == "WIDTH") w = v;
+        else if (kv[0] == "HEIGHT") h = v;
+    }
+    return QRect(x, y, w, h);
+}
+
+QStringList Disk::resource_folders() const
+{
+    return QDir(temp_folder()).entryList({"QTX*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+std::vector<std::int16_t> Disk::samples() const
+{
+    QFile f(sound_file());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    std::vector<std::int16_t> out(static_cast<std::size_t>(bytes.size()) / 2);
+    std::memcpy(out.data(), bytes.constData(), out.size() * 2);
+    return out;
+}
+
+void move_pointer(int x, int y) { run_command("xdotool", {"mousemove", QString::number(x), QString::number(y)}); }
+
+void click_at(int x, int y, int button)
+{
+    run_command("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y)});
+    QThread::msleep(150);
+    run_command("xdotool", {"click", QString::number(button)});
+}
+
+double rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count)
+{
+    if (from >= samples.size() || count == 0)
+        return 0;
+    count = std::min(count, samples.size() - from);
+    double sum = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return std::sqrt(sum / static_cast<double>(count));
+}
