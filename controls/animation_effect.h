@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 enum class EffectType { Spin, Vortex, ScatterGather, Spike, Fireworks, Random };
 
@@ -26,12 +27,26 @@ public:
     int fireworkBlasts = 10; // pieces of the fireworks figure
     EffectType effectType = EffectType::Random;
 
-    // Plays the grow or shrink animation for `rect` (screen coordinates) now.
+    // Plays the grow or shrink animation for `rect` (screen coordinates) now, with the
+    // window's screen scale applied. Blocks while it plays: each pause lasts `delay`
+    // tenths of a millisecond, shortened so that all pauses of one animation stay
+    // within kMaxPausesMs. Does nothing where the screen cannot be drawn on (not X11).
     void play(const QRect& rect, bool growing);
+
+    // Pause between hiding and the shrink animation.
+    static constexpr int kHidePauseMs = 100;
+    // Upper bound of the sum of the pauses of one animation.
+    static constexpr int kMaxPausesMs = 250;
+
+    // Called after each figure has been drawn on screen, before its pause (tests).
+    std::function<void()> on_frame;
+    // The figure kind the last animation used (Random resolved); Random before any.
+    EffectType lastEffect() const { return last_effect_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QWidget> window_;
+    EffectType last_effect_ = EffectType::Random;
 };

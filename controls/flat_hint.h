@@ -18,6 +18,13 @@ public:
     // Indices of the shared colour setter, in this order.
     enum ColourIndex { ColorBackground = 0, ColorBorder = 1, ColorArrowBackground = 2, ColorArrow = 3 };
 
+    // Hint timing of the application (milliseconds).
+    static constexpr int kHintPauseMs = 500;      // pointer resting on a widget with a hint
+    static constexpr int kHintShortPauseMs = 25;  // moving on while a hint is shown
+    static constexpr int kHintHidePauseMs = 5000; // a shown hint closes after this
+
+    // Needs a QApplication (it filters the application's events). The first FlatHint
+    // created gives every hint window its look; later ones only hold values.
     explicit FlatHint(QObject* parent = nullptr);
     ~FlatHint() override;
 
@@ -37,6 +44,8 @@ public:
     static void set_hints_enabled(bool on);
     // The hint window on screen, or nullptr; for tests.
     static QWidget* active_hint_window();
+    // The text of the hint on screen (empty when none); for tests.
+    static QString active_hint_text();
 
 private:
     ColourNumber colours_[4] = {colours::button_face, 5493503, colours::button_face, 5493503};

@@ -61,6 +61,21 @@ public:
     // Number of whole rows that fit the current height.
     int visibleRows() const;
 
+    // Resizing through the list's own type snaps the height at once, also while the
+    // list is hidden (QWidget's resize delivers the resize event only when shown;
+    // the snap then happens in resizeEvent, which also catches resizes made through
+    // a QWidget pointer or a layout).
+    void resize(int width, int height);
+    void resize(const QSize& size) { resize(size.width(), size.height()); }
+    void setGeometry(int x, int y, int width, int height);
+    void setGeometry(const QRect& rect) { setGeometry(rect.x(), rect.y(), rect.width(), rect.height()); }
+
+    // Arrow strip press-and-hold: first repeat after this delay, then every interval.
+    static constexpr int kRepeatDelayMs = 600;
+    static constexpr int kRepeatIntervalMs = 100;
+    // Height of each arrow strip when scrollBars() is on.
+    static constexpr int kArrowStripHeight = 11;
+
 signals:
     // Mouse-up of any button, always reported (after a left press has selected).
     void mouseUp(Qt::MouseButton button, int x, int y);
@@ -75,7 +90,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    struct Data;
+    int rows_top() const;           // y of the first row
+    int row_at(int y) const;        // entry index under y, -1 for none
+    int max_top_index() const;
+    void scroll_by(int rows);
+    void snap_height();
+    void repeat_tick();
     QStringList items_;
     int item_index_ = -1;
     int top_index_ = 0;
@@ -93,4 +113,6 @@ private:
 
 // Height a list box takes: rows = (height - margin) / (item_height + 2), rounded down
 // (not below 0), height = rows * (item_height + 2) + margin; margin 4, or 24 with scroll bars.
+// So the result is never below the margin: a loop that shrinks the list towards a
+// target below the margin must stop by itself.
 int flat_list_box_snapped_height(int height, int item_height, bool scroll_bars);

@@ -67,6 +67,10 @@ private:
 // with halves to even; 0 when position <= min or max <= min.
 int position_bar_filled_width(int min, int max, int position, int inner_width);
 
-// Gradient colour of inner column `x` (0-based) of a bar `inner_width` wide.
-QColor position_bar_gradient(BarColorStyle style, int x, int inner_width, const QColor& c1,
+// Colour of column `x` (0-based) of the gradient laid over a bar `width` columns wide
+// (the whole bar, border columns included; the filled part uncovers it).
+// ThreeColors: the first width / 2 columns run from c1 (first column) to c2 (last
+// column of that half), the other columns from c2 to c3 (last column); TwoColors: c1
+// to c2 over all columns; OneColor: c1. Evenly per red, green and blue, rounded.
+QColor position_bar_gradient(BarColorStyle style, int x, int width, const QColor& c1,
                              const QColor& c2, const QColor& c3);

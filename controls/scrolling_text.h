@@ -39,8 +39,11 @@ public:
     void setFontColor(ColourNumber colour); // default window text
     ColourNumber fontColor() const;
 
-    // Current horizontal offset of the loop, for tests.
+    // Current horizontal offset of the loop, for tests: 0 when the text is about to
+    // enter, growing by pixelJump() per move up to one loop (text width + width).
     int scrollOffset() const;
+    // Puts the loop at `offset` (taken modulo one loop); for tests.
+    void setScrollOffset(int offset);
 
 signals:
     void mousePressed(Qt::MouseButton button, int x, int y);
@@ -48,6 +51,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override; // font changes re-measure the text
 
 private:
     void step();
@@ -68,4 +72,11 @@ private:
 // The colour of the text column `x` of a control `width` wide with an edge fade of
 // `fade` pixels: blends evenly per red, green and blue from `background` at the
 // outermost column into `text` at the inner end of the fade zone.
+// Columns 0 and width - 1 are the background colour; a column d columns in from its
+// nearer edge (d < fade) is background + (text - background) * d / fade, rounded.
 QColor edge_fade_colour(int x, int width, int fade, const QColor& background, const QColor& text);
+
+// Left edge of the text (`text_width` wide) in a control `width` wide at loop offset
+// `offset` (0 <= offset < text_width + width). One loop: the text enters at one edge,
+// leaves at the other, and the next pass enters one control width after it left.
+int scrolling_text_left(int offset, int text_width, int width, TextDirection direction);

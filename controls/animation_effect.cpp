@@ -1,0 +1,76 @@
+#include "controls/animation_effect.h"
+
+#include "controls/animation_figures.h"
+#include "platform/screen_lines.h"
+
+#include <QEvent>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+AnimationEffect::AnimationEffect(QWidget* window) : QObject(window), window_(window)
+{
+    if (window)
+        window->installEventFilter(this);
+}
+
+void AnimationEffect::play(const QRect& rect, bool growing)
+{
+    if (rect.isEmpty() || steps <= 0)
+        return;
+    ScreenLines screen;
+    if (!screen.available())
+        return;
+
+    EffectType kind = effectType;
+    if (kind == EffectType::Random)
+        kind = static_cast<EffectType>(QRandomGenerator::global()->bounded(5));
+    last_effect_ = kind;
+
+    // Root-window pixels are device pixels.
+    QRect area = rect;
+    if (window_ && window_->screen()) {
+        const qreal scale = window_->screen()->devicePixelRatio();
+        if (scale != 1.0)
+            area = QRect((QPointF(rect.topLeft()) * scale).toPoint(), (QSizeF(rect.size()) * scale).toSize());
+    }
+
+    const unsigned seed = QRandomGenerator::global()->generate();
+    std::vector<AnimationFigure> figures;
+    figures.reserve(static_cast<std::size_t>(steps));
+    for (int i = 0; i < steps; ++i)
+        figures.push_back(animation_figure(kind, area, animation_size(i, steps, growing), fireworkBlasts, seed));
+
+    const std::vector<AnimationOp> ops = animation_schedule(steps, frames);
+    const long long wanted_us = static_cast<long long>(std::max(delay, 0)) * 100;
+    const long long cap_us = static_cast<long long>(kMaxPausesMs) * 1000 / static_cast<long long>(ops.size());
+    const auto pause = std::chrono::microseconds(std::min(wanted_us, cap_us));
+
+    for (const AnimationOp& op : ops) {
+        screen.invert(figures[static_cast<std::size_t>(op.figure)]);
+        screen.sync();
+        if (!op.erase && on_frame)
+            on_frame();
+        if (pause.count() > 0)
+            std::this_thread::sleep_for(pause);
+    }
+}
+
+bool AnimationEffect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && !event->spontaneous()) {
+        if (event->type() == QEvent::Show && animateOnShow && window_->isWindow()) {
+            // Sent before the window is mapped: the figure grows, then it appears.
+            play(window_->frameGeometry(), true);
+        } else if (event->type() == QEvent::Hide && animateOnHide && window_->isWindow()) {
+            const QRect rect = window_->frameGeometry();
+            // Let the screen under the window repaint before drawing over it.
+            QTimer::singleShot(kHidePauseMs, this, [this, rect] { play(rect, false); });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
