@@ -30,8 +30,10 @@ struct ErrorManager {
 
 void on_message(j_common_ptr cinfo, int level)
 {
-    // level -1 is a warning. Data that ends early is an error for us.
-    if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    // level -1 is a warning. Data that ends early is an error for us: the end of
+    // the input, or the end marker met while picture data was still needed.
+    const int code = cinfo->err->msg_code;
+    if (level == -1 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
         on_error(cinfo);
 }
 
@@ -91,15 +93,20 @@ bool run_decoder(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigne
         if (cmyk)
             cmyk_row_to_rgb(row, width, line);
     }
-    // jpeg_abort rather than jpeg_finish: a file that lacks only its end marker
-    // still gives its whole picture.
+    // jpeg_destroy follows without jpeg_finish_decompress: nothing after the
+    // picture is needed.
     return true;
 }
 
 } // namespace
 
-QImage decode_jpeg(const QByteArray& data)
+QImage decode_jpeg(const QByteArray& input)
 {
+    // A file that lacks only its end marker gives its whole picture: the marker is
+    // supplied. Cut picture data then meets that marker too early and fails.
+    QByteArray data = input;
+    if (!data.endsWith("\xFF\xD9"))
+        data.append("\xFF\xD9", 2);
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     cinfo.err = jpeg_std_error(&err.pub);

@@ -2,10 +2,11 @@
 // JPEG decoding for skin pictures, through libjpeg-turbo's libjpeg API.
 //
 // Errors: every error libjpeg reports is raised as QuiltError("JPEG error #<n>"),
-// n being libjpeg's message code (for example 53 "Not a JPEG file"). Data that
-// ends before the picture is complete (libjpeg's "Premature end of JPEG file"
-// warning) is an error as well, with that warning's code, instead of a picture
-// padded with grey. Other warnings are ignored. A picture of more than
+// n being libjpeg's message code (JERR_NO_SOI for data that is not JPEG at all,
+// an empty file included). Data that ends before the picture is complete is
+// an error as well, with the code of libjpeg's warning about it (JWRN_JPEG_EOF or
+// JWRN_HIT_MARKER), instead of a picture padded with grey; a missing end marker
+// alone is no error. Other warnings are ignored. A picture of more than
 // kMaxPicturePixels pixels fails with "Out of memory".
 //
 // Result: a QImage of Format_RGB32. Greyscale, colour (YCbCr/RGB) and CMYK/YCCK
