@@ -1,0 +1,29 @@
+#include "player_fixture.h"
+
+#include <QFile>
+
+void PlayerTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    process_state() = ProcessState{};
+    process_state().catalogue.emplace();
+    process_state().MusicFlags = 258;
+    process_state().InitFlags = 32;
+    form = std::make_unique<TForm1>();
+}
+
+void PlayerTest::TearDown()
+{
+    form.reset();
+    process_state() = ProcessState{};
+}
+
+QString PlayerTest::write_file(const QString& name, const QByteArray& text)
+{
+    QFile file(path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    return file.fileName();
+}
+
+QString PlayerTest::path(const QString& name) const { return dir.filePath(name); }
