@@ -29,9 +29,15 @@ QPolygon segment(const QPointF& a, const QPointF& b)
 }
 
 // Corners of the window's outline scaled by t around the centre, turned by angle.
+// Centre of a rectangle of pixels (the middle between its first and last pixel).
+QPointF pixel_centre(const QRectF& r)
+{
+    return QPointF(r.left() + (r.width() - 1) / 2.0, r.top() + (r.height() - 1) / 2.0);
+}
+
 std::vector<QPointF> outline(const QRectF& r, double t, double angle)
 {
-    const QPointF c = r.center();
+    const QPointF c = pixel_centre(r);
     const double hw = (r.width() - 1) / 2.0 * t;
     const double hh = (r.height() - 1) / 2.0 * t;
     const double ca = std::cos(angle);
@@ -60,7 +66,7 @@ AnimationFigure animation_figure(EffectType type, const QRect& window, double t,
 {
     t = std::clamp(t, 0.0, 1.0);
     const QRectF r(window);
-    const QPointF c = r.center();
+    const QPointF c = pixel_centre(r);
     AnimationFigure figure;
     switch (type) {
     case EffectType::Random:

@@ -1,0 +1,158 @@
+#include "controls/flat_hint.h"
+#include "controls/flat_hint_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QToolTip>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(FlatHintPlacement, DiagonallyAwayFromThePointerTowardsTheMiddle)
+{
+    const QRect screen(0, 0, 800, 600);
+    const QSize size(100, 30);
+    struct Case {
+        QPoint cursor;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, {112, 112}},            // upper left: 12 below and right
+        {{700, 100}, {700 - 5 - 100, 105}},  // upper right: 5 below, to the left
+        {{100, 500}, {105, 500 - 5 - 30}},   // lower left: 5 above, to the right
+        {{700, 500}, {595, 465}},            // lower right: 5 above, to the left
+        {{399, 299}, {411, 311}},            // just inside the upper-left quarter
+        {{400, 300}, {295, 265}},            // the middle counts as lower right
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(flat_hint_position(c.cursor, screen, size), c.expected) << c.cursor.x() << "," << c.cursor.y();
+    // A screen that does not start at 0.
+    EXPECT_EQ(flat_hint_position(QPoint(1000, 100), QRect(800, 0, 800, 600), size), QPoint(1012, 112));
+}
+
+TEST(FlatHintLayout, WrapsWithinMaxHintWidthWithTheArrowColumnFacingThePointer)
+{
+    FlatHintLook look;
+    look.font = QFont(QStringLiteral("DejaVu Sans"));
+    look.font.setPixelSize(11);
+    look.max_width = 200;
+    const QString long_text = QStringLiteral("playing \"A rather long song title for a small hint\" by Somebody Else");
+    for (HintPointer side : {HintPointer::UpLeft, HintPointer::UpRight, HintPointer::DownLeft, HintPointer::DownRight}) {
+        const FlatHintLayout layout = flat_hint_layout(long_text, look, side);
+        EXPECT_LE(layout.size.width(), 200);
+        EXPECT_GT(layout.size.height(), QFontMetrics(look.font).height() * 2); // wrapped
+        const bool left = side == HintPointer::UpLeft || side == HintPointer::DownLeft;
+        if (left)
+            EXPECT_EQ(layout.arrow_column.left(), 1);
+        else
+            EXPECT_EQ(layout.arrow_column.right(), layout.size.width() - 2);
+        EXPECT_FALSE(layout.arrow_column.intersects(layout.text_rect));
+    }
+    // One word longer than a line is broken inside the word.
+    const FlatHintLayout word = flat_hint_layout(QString(80, QLatin1Char('W')), look, HintPointer::UpLeft);
+    EXPECT_LE(word.size.width(), 200);
+    // A short text makes a small hint.
+    const FlatHintLayout small = flat_hint_layout(QStringLiteral("57%"), look, HintPointer::UpLeft);
+    EXPECT_LT(small.size.width(), 100);
+}
+
+namespace {
+
+struct HintFixture : ::testing::Test {
+    QWidget window;
+    QWidget* child = nullptr;
+    std::unique_ptr<FlatHint> hint;
+    void SetUp() override
+    {
+        hint = std::make_unique<FlatHint>();
+        hint->setColour(FlatHint::ColorBackground, 65535);    // yellow
+        hint->setColour(FlatHint::ColorBorder, 255);          // red
+        hint->setColour(FlatHint::ColorArrowBackground, 65280); // green
+        hint->setColour(FlatHint::ColorArrow, 16711680);      // blue
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        window.setGeometry(screen);
+        child = new QWidget(&window);
+        child->setGeometry(window.rect());
+        child->setToolTip(QStringLiteral("57%"));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { FlatHint::hide_active_hint(); }
+};
+
+} // namespace
+
+TEST_F(HintFixture, HintShowsInEachQuarterAtItsPlaceInItsColours)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint points[] = {
+        screen.topLeft() + QPoint(100, 100),
+        QPoint(screen.right() - 100, screen.top() + 100),
+        QPoint(screen.left() + 100, screen.bottom() - 100),
+        screen.bottomRight() - QPoint(100, 100),
+    };
+    for (const QPoint& global : points) {
+        FlatHint::hide_active_hint();
+        QTest::mouseMove(child, child->mapFromGlobal(global));
+        ASSERT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, 5000));
+        QWidget* shown = FlatHint::active_hint_window();
+        EXPECT_EQ(FlatHint::active_hint_text(), QStringLiteral("57%"));
+        EXPECT_EQ(shown->pos(), flat_hint_position(global, screen, shown->size()));
+        EXPECT_FALSE(QToolTip::isVisible()); // Qt's own tool tip never shows
+
+        const QImage img = shown->grab().toImage();
+        EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(255, 0, 0)); // frame
+        const bool arrow_left = global.x() < screen.center().x();
+        const int arrow_x = arrow_left ? 1 : img.width() - 2;
+        const int text_x = arrow_left ? img.width() - 2 : 1;
+        EXPECT_EQ(QColor(img.pixel(arrow_x, img.height() / 2)), QColor(0, 255, 0)) << "arrow column";
+        EXPECT_EQ(QColor(img.pixel(text_x, img.height() - 2)), QColor(255, 255, 0)) << "text area";
+        // The arrow sits in the corner facing the pointer.
+        const bool arrow_top = global.y() < screen.center().y();
+        const int ay = arrow_top ? 3 + 1 : img.height() - 4 - 1;
+        const int ax = arrow_left ? 3 + 1 : img.width() - 4 - 1;
+        EXPECT_EQ(QColor(img.pixel(ax, ay)), QColor(0, 0, 255)) << "arrow";
+    }
+}
+
+TEST_F(HintFixture, PressHidesTheHintAndDisablingKeepsItAway)
+{
+    QTest::mouseMove(child, QPoint(50, 50));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, 5000));
+    QTest::mousePress(child, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr);
+    QTest::mouseRelease(child, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+
+    FlatHint::set_hints_enabled(false);
+    QTest::mouseMove(child, QPoint(60, 60));
+    QTest::qWait(FlatHint::kHintPauseMs + 300);
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr);
+    FlatHint::set_hints_enabled(true);
+    QTest::mouseMove(child, QPoint(70, 70));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, 5000));
+}
+
+TEST_F(HintFixture, NoHintWithoutText)
+{
+    child->setToolTip(QString());
+    QTest::mouseMove(child, QPoint(50, 50));
+    QTest::qWait(FlatHint::kHintPauseMs + 300);
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr);
+}
+
+TEST(FlatHintComponent, TheFirstComponentGivesTheLookAndFontsAreCopied)
+{
+    FlatHint first;
+    FlatHint second;
+    second.setColour(FlatHint::ColorBorder, 12345);
+    EXPECT_EQ(second.colour(FlatHint::ColorBorder), 12345);
+    EXPECT_EQ(first.colour(FlatHint::ColorBorder), 5493503);
+    QFont font(QStringLiteral("Courier"));
+    font.setPixelSize(11);
+    first.setFont(font);
+    font.setPixelSize(30);
+    EXPECT_EQ(first.font().pixelSize(), 11);
+    EXPECT_EQ(FlatHint::kHintPauseMs, 500);
+    EXPECT_EQ(FlatHint::kHintShortPauseMs, 25);
+    EXPECT_EQ(FlatHint::kHintHidePauseMs, 5000);
+}
