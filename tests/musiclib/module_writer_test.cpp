@@ -42,8 +42,8 @@ TEST(ModuleWriter, ToneModuleLastsOneSecondInBothFormats)
         EXPECT_DOUBLE_EQ(m->get_duration_seconds(), 1.0);
         EXPECT_EQ(m->get_num_orders(), 1);
         EXPECT_EQ(m->get_num_channels(), 4);
-        std::vector<float> buffer(2 * 441);
-        m->read_interleaved_stereo(44100, 441, buffer.data()); // MOD sets the tempo in row 0
+        std::vector<float> buffer(2 * 2205);
+        m->read_interleaved_stereo(44100, 2205, buffer.data()); // MOD sets the tempo in row 0
         EXPECT_EQ(m->get_current_speed(), 6);
         EXPECT_EQ(m->get_current_tempo(), 150);
         EXPECT_EQ(m->format_pattern_row_channel_command(0, 9, 1, openmpt::module::command_effect), "D");
