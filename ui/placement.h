@@ -8,3 +8,17 @@
 // coordinates): owner's left + (owner's width - width) / 2, the fraction dropped,
 // top likewise; a negative result becomes 0.
 QPoint centred_over(const QRect& owner, const QSize& size);
+
+class QWidget;
+
+// The area of the main window (TForm1::instance()) that the other windows centre
+// over, also while it is hidden; the primary screen when there is no main window.
+QRect main_window_area();
+
+// The whole desktop (the primary screen's virtual desktop) the main window centres on.
+QRect desktop_area();
+
+// Starts moving `window` with the pointer while `button` is held: the window system
+// moves it (QWindow::startSystemMove) where it can, else the window follows the
+// pointer's movements until `button` is released. Call from a press handler.
+void start_window_move(QWidget& window, Qt::MouseButton button);

@@ -48,6 +48,9 @@ public:
     std::function<void()> on_show;  // FormShow
     std::function<void()> on_close; // FormClose (runs before the window is hidden)
 
+    // Places the window at its first showing (before the show animation runs).
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,7 @@ class QFrame;
 class QTextEdit;
 class QMenu;
 class QAction;
+class QFontDialog;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -28,11 +29,20 @@ public:
     QAction* SelectAll1; // "Select All", Ctrl+A
     QAction* font1;      // "Change Font"
     AnimationEffect* AnimationEffect1; // Delay 100, Frames 6
+    QFontDialog* FontDialog1;  // "Change Font"; while it is open, FontDialog1 is the open dialog
+
+    // The menu items' default actions (connected to their triggered signals):
+    void Copy1Click();      // copies the memo's selection to the clipboard
+    void SelectAll1Click(); // selects the memo's whole text
+    void font1Click();      // FontDialog1 preset with the memo's font; OK sets the memo's font
 
     SkinnedWindow skinned;
 
     std::function<void()> on_show;            // FormShow
     std::function<void(char key)> on_key_press; // FormKeyPress (window and memo)
+
+    // Places the window at its first showing (before the show animation runs).
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -20,11 +20,20 @@ public:
     QPushButton* Button1;            // "OK" at 128,248 65x22
 
     std::function<void()> on_show; // FormShow
+    // soundchecklistboxClickCheck: the user toggled the check mark of option `index`
+    // (0-based), by a press on its check box or the space key. Setting check marks
+    // in code does not call it.
+    std::function<void(int index)> on_click_check;
+
+    // Places the window at its first showing (before the show animation runs).
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void toggle_check(int row);
     bool placed_ = false;
 };
 

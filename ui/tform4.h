@@ -25,6 +25,9 @@ public:
     std::function<void(char key)> on_key_press; // FormKeyPress
     std::function<void()> on_close;             // FormClose (the fade-out)
 
+    // Places the window at its first showing (before the show animation runs).
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

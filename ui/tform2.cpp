@@ -1,0 +1,200 @@
+#include "ui/tform2.h"
+
+#include "controls/animation_effect.h"
+#include "controls/picture_box.h"
+#include "platform/colour.h"
+#include "platform/fonts.h"
+#include "ui/placement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QShowEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+TForm2* the_instance = nullptr;
+
+// The character a key press types, as the 8-bit key-press handlers take it; 0 when
+// the press types nothing. Characters beyond Latin-1 become '?'.
+char typed_char(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return 0;
+    const char16_t c = text.at(0).unicode();
+    return c < 256 ? static_cast<char>(c) : '?';
+}
+
+bool is_key(const QKeyEvent* event, Qt::Key key)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return event->key() == key && mods == Qt::ControlModifier;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Image1(new PictureBox(this)),
+      skinned(*this, *Image1)
+{
+    the_instance = this;
+    setWindowTitle(QString());
+    resize(465, 270);
+    setFont(make_font(QStringLiteral("MS Sans Serif"), 8));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour_from_number(colours::button_face));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 465, 270);
+    connect(Image1, &PictureBox::mousePressed, this,
+            [this](Qt::MouseButton button, int, int) { skinned.Image1MouseDown(button); });
+    connect(Image1, &PictureBox::mouseMoved, this, [this](int x, int y) { skinned.Image1MouseMove(x, y); });
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::NoFrame);
+    Panel1->setGeometry(8, 16, 449, 225);
+    Panel1->setFont(make_font(QStringLiteral("MS Sans Serif"), 8));
+    auto* fill = new QVBoxLayout(Panel1);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->setSpacing(0);
+
+    nfomemo = new QTextEdit(Panel1);
+    nfomemo->setObjectName(QStringLiteral("nfomemo"));
+    fill->addWidget(nfomemo);
+    nfomemo->setReadOnly(true);
+    nfomemo->setLineWrapMode(QTextEdit::NoWrap);
+    nfomemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    nfomemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette mp = nfomemo->palette();
+    mp.setColor(QPalette::Base, colour_from_number(colours::button_face));
+    nfomemo->setPalette(mp);
+    nfomemo->installEventFilter(this);
+    nfomemo->viewport()->installEventFilter(this);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Copy1 = PopupMenu1->addAction(QStringLiteral("Copy"));
+    Copy1->setObjectName(QStringLiteral("Copy1"));
+    Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V)); // 16470
+    SelectAll1 = PopupMenu1->addAction(QStringLiteral("Select All"));
+    SelectAll1->setObjectName(QStringLiteral("SelectAll1"));
+    SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A)); // 16449
+    font1 = PopupMenu1->addAction(QStringLiteral("Change Font"));
+    font1->setObjectName(QStringLiteral("font1"));
+    connect(Copy1, &QAction::triggered, this, &TForm2::Copy1Click);
+    connect(SelectAll1, &QAction::triggered, this, &TForm2::SelectAll1Click);
+    connect(font1, &QAction::triggered, this, &TForm2::font1Click);
+    FontDialog1 = nullptr;
+
+    AnimationEffect1 = new AnimationEffect(this);
+    AnimationEffect1->setObjectName(QStringLiteral("AnimationEffect1"));
+    AnimationEffect1->animateOnShow = true;
+    AnimationEffect1->animateOnHide = true;
+    AnimationEffect1->delay = 100;
+    AnimationEffect1->frames = 6;
+    AnimationEffect1->steps = 50;
+    AnimationEffect1->fireworkBlasts = 10;
+    AnimationEffect1->effectType = EffectType::Random;
+}
+
+TForm2::~TForm2()
+{
+    if (the_instance == this)
+        the_instance = nullptr;
+}
+
+TForm2* TForm2::instance() { return the_instance; }
+
+void TForm2::Copy1Click() { nfomemo->copy(); }
+
+void TForm2::SelectAll1Click() { nfomemo->selectAll(); }
+
+void TForm2::font1Click()
+{
+    // The dialog works in points; our fonts are sized in pixels at 96 per inch.
+    QFont start = nfomemo->font();
+    if (start.pixelSize() > 0)
+        start.setPointSize(std::max(font_points(start), 1));
+    QFontDialog dialog(start, this);
+    dialog.setObjectName(QStringLiteral("FontDialog1"));
+    FontDialog1 = &dialog;
+    const int result = dialog.exec();
+    FontDialog1 = nullptr;
+    if (result != QDialog::Accepted)
+        return;
+    QFont chosen = dialog.selectedFont();
+    if (chosen.pointSize() > 0)
+        chosen.setPixelSize(std::max(font_points_to_pixels(chosen.pointSize()), 1));
+    nfomemo->setFont(chosen);
+}
+
+void TForm2::setVisible(bool visible)
+{
+    if (visible && !placed_ && !isVisible()) {
+        placed_ = true;
+        move(centred_over(main_window_area(), frameGeometry().size()));
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && on_show)
+        on_show();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == nfomemo->viewport() && event->type() == QEvent::ContextMenu) {
+        PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    if (watched != nfomemo)
+        return QWidget::eventFilter(watched, event);
+
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The menu's shortcuts belong to the memo; nothing else may take them.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (is_key(key, Qt::Key_V) || is_key(key, Qt::Key_A)) {
+            event->accept();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (is_key(key, Qt::Key_V)) {
+            Copy1->trigger();
+            return true;
+        }
+        if (is_key(key, Qt::Key_A)) {
+            SelectAll1->trigger();
+            return true;
+        }
+        if (const char c = typed_char(key); c != 0 && on_key_press)
+            on_key_press(c);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    // Presses that reached the memo were handed on by its filter already; the
+    // memo passes the ones it does not use on to its parents, which ends here.
+    if (QApplication::focusWidget() != nfomemo) {
+        if (const char c = typed_char(event); c != 0 && on_key_press)
+            on_key_press(c);
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,86 @@
+#include "ui/tform4.h"
+
+#include "controls/animation_effect.h"
+#include "controls/picture_box.h"
+#include "platform/colour.h"
+#include "platform/fonts.h"
+#include "ui/placement.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+
+namespace {
+TForm4* the_instance = nullptr;
+}
+
+TForm4::TForm4(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Image1(new PictureBox(this)),
+      skinned(*this, *Image1)
+{
+    the_instance = this;
+    setWindowTitle(QString());
+    resize(186, 181);
+    setFont(make_font(QStringLiteral("MS Sans Serif"), 8));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour_from_number(colours::button_face));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 186, 181);
+    connect(Image1, &PictureBox::mousePressed, this,
+            [this](Qt::MouseButton button, int, int) { skinned.Image1MouseDown(button); });
+    connect(Image1, &PictureBox::mouseMoved, this, [this](int x, int y) { skinned.Image1MouseMove(x, y); });
+
+    AnimationEffect1 = new AnimationEffect(this);
+    AnimationEffect1->setObjectName(QStringLiteral("AnimationEffect1"));
+    AnimationEffect1->animateOnShow = true;
+    AnimationEffect1->animateOnHide = true;
+    AnimationEffect1->delay = 100;
+    AnimationEffect1->frames = 6;
+    AnimationEffect1->steps = 50;
+    AnimationEffect1->fireworkBlasts = 10;
+    AnimationEffect1->effectType = EffectType::Random;
+}
+
+TForm4::~TForm4()
+{
+    if (the_instance == this)
+        the_instance = nullptr;
+}
+
+TForm4* TForm4::instance() { return the_instance; }
+
+void TForm4::setVisible(bool visible)
+{
+    if (visible && !placed_ && !isVisible()) {
+        placed_ = true;
+        move(centred_over(main_window_area(), frameGeometry().size()));
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm4::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && on_show)
+        on_show();
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (!text.isEmpty() && on_key_press) {
+        const char16_t c = text.at(0).unicode();
+        on_key_press(c < 256 ? static_cast<char>(c) : '?');
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm4::closeEvent(QCloseEvent* event)
+{
+    if (on_close)
+        on_close();
+    event->accept();
+}
