@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rects += n;
     });
 
+    // The region's rectangles, painted into a grid: inside the picture, never
+    // overlapping.
+    std::vector<std::uint8_t> grid(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (const QRect& r : region) {
+        if (r.left() < 0 || r.top() < 0 || r.right() >= width || r.bottom() >= height)
+            std::abort();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (grid[static_cast<std::size_t>(y) * width + x]++)
+                    std::abort();
+    }
+
     // The oracle: the same picture in one fixed format, tested pixel by pixel.
     const QImage reference = picture.isNull() ? QImage() : picture.convertToFormat(
         picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -77,14 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool in_run = false;
         for (int x = 0; x < width; ++x) {
             const bool opaque = !test.transparent(reference.pixel(x, y));
-            if (region.contains(QPoint(x, y)) != opaque)
+            if ((grid[static_cast<std::size_t>(y) * width + x] != 0) != opaque)
                 std::abort();
             if (opaque && !in_run)
                 ++runs;
             in_run = opaque;
         }
     }
-    if (runs != rects || (!region.isEmpty() && !QRect(0, 0, width, height).contains(region.boundingRect())))
+    if (runs != rects)
         std::abort();
     return 0;
 }
