@@ -45,16 +45,21 @@ void AnimationEffect::play(const QRect& rect, bool growing)
     for (int i = 0; i < steps; ++i)
         figures.push_back(animation_figure(kind, area, animation_size(i, steps, growing), fireworkBlasts, seed));
 
+    using Clock = std::chrono::steady_clock;
     const std::vector<AnimationOp> ops = animation_schedule(steps, frames);
-    const long long wanted_us = static_cast<long long>(std::max(delay, 0)) * 100;
-    const long long cap_us = static_cast<long long>(kMaxPausesMs) * 1000 / static_cast<long long>(ops.size());
-    const auto pause = std::chrono::microseconds(std::min(wanted_us, cap_us));
+    const auto wanted = std::chrono::microseconds(static_cast<long long>(std::max(delay, 0)) * 100);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kMaxAnimationMs);
 
-    for (const AnimationOp& op : ops) {
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const AnimationOp& op = ops[i];
         screen.invert(figures[static_cast<std::size_t>(op.figure)]);
         screen.sync();
         if (!op.erase && on_frame)
             on_frame();
+        // The time left is shared evenly by the pauses still to come.
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        const std::chrono::microseconds share(left.count() / static_cast<long>(ops.size() - i));
+        const std::chrono::microseconds pause = std::min<std::chrono::microseconds>(wanted, share);
         if (pause.count() > 0)
             std::this_thread::sleep_for(pause);
     }

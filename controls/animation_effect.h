@@ -29,14 +29,15 @@ public:
 
     // Plays the grow or shrink animation for `rect` (screen coordinates) now, with the
     // window's screen scale applied. Blocks while it plays: each pause lasts `delay`
-    // tenths of a millisecond, shortened so that all pauses of one animation stay
-    // within kMaxPausesMs. Does nothing where the screen cannot be drawn on (not X11).
+    // tenths of a millisecond, shortened where needed so that the whole animation,
+    // drawing included, ends within about kMaxAnimationMs. Does nothing where the
+    // screen cannot be drawn on (not X11).
     void play(const QRect& rect, bool growing);
 
     // Pause between hiding and the shrink animation.
     static constexpr int kHidePauseMs = 100;
-    // Upper bound of the sum of the pauses of one animation.
-    static constexpr int kMaxPausesMs = 250;
+    // Wall time one animation aims to stay within (pauses are shortened to fit).
+    static constexpr int kMaxAnimationMs = 250;
 
     // Called after each figure has been drawn on screen, before its pause (tests).
     std::function<void()> on_frame;
