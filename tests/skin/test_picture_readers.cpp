@@ -218,6 +218,7 @@ TEST(JpegReader, DecodesColourAndGreyPictures)
     EXPECT_NEAR(qRed(c), 200, 4);
     EXPECT_NEAR(qGreen(c), 40, 4);
     EXPECT_NEAR(qBlue(c), 90, 4);
+    EXPECT_EQ(qAlpha(c), 255); // Format_RGB32 needs the fourth byte at 0xFF
 
     const QImage grey = solid(16, 8, qRgb(77, 77, 77)).convertToFormat(QImage::Format_Grayscale8);
     const QImage decoded_grey = decode_jpeg(write_jpeg(grey));
