@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils imagemagick
   heroes-sound-tracks circuslinux-data console-data
+  zlib1g-dev libfreetype-dev fonts-dejavu-core
 )
 
 missing=()

@@ -23,6 +23,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -84,12 +85,24 @@ void draw_skin_window(WindowKind kind, const QString& file, const Recipe& recipe
     }
 }
 
+// Keeps the build's output quiet: a build machine has no session, so Qt's note
+// about the missing run-time folder is expected; everything else is shown.
+void message_filter(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(message_filter);
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4 || args.size() > 6) {
