@@ -34,11 +34,11 @@ void paint_glyph(QPainter& p, const QString& id, const QRectF& box, const QColor
     p.setBrush(colour);
 
     if (id == QLatin1String("BUTTON_QUIT") || id == QLatin1String("BUTTON_EXIT")) {
-        const qreal d = s * 0.26;
+        const qreal d = s * 0.30;
         p.drawLine(QPointF(c.x() - d, c.y() - d), QPointF(c.x() + d, c.y() + d));
         p.drawLine(QPointF(c.x() - d, c.y() + d), QPointF(c.x() + d, c.y() - d));
     } else if (id == QLatin1String("BUTTON_MIN")) {
-        const qreal d = s * 0.26;
+        const qreal d = s * 0.30;
         p.drawLine(QPointF(c.x() - d, c.y() + d), QPointF(c.x() + d, c.y() + d));
     } else if (id == QLatin1String("BUTTON_UP") || id == QLatin1String("BUTTON_DOWN")) {
         const qreal d = s * 0.24;
@@ -97,6 +97,9 @@ void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, cons
     const qreal radius = std::min<qreal>(buttons.corner, std::min(r.width(), r.height()) / 2);
     const QPointF press_offset = state == ButtonState::down ? QPointF(1, 1) : QPointF(0, 0);
     const qreal stroke = std::clamp(std::min(area.width(), area.height()) / 9.0, 1.6, 2.6);
+    // Small buttons (the corner ones) get no inner seam and a bigger glyph.
+    const bool small = std::min(area.width(), area.height()) < 22;
+    const qreal glyph_margin = small ? 2.5 : 4.0;
 
     if (buttons.style == ButtonStyle::patch) {
         // A fabric patch sewn onto the cloth: shaded fill, dark edge, a seam inside.
@@ -121,22 +124,25 @@ void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, cons
             p.setPen(QPen(QColor(255, 255, 255, state == ButtonState::on ? 110 : 60), 1.0));
             p.drawLine(QPointF(r.left() + radius, r.top() + 1.0), QPointF(r.right() - radius, r.top() + 1.0));
         }
-        QPen seam(state == ButtonState::on ? look.glow : look.seam, 1.0);
-        seam.setDashPattern({2.0, 2.0});
-        QColor seam_colour = seam.color();
-        seam_colour.setAlpha(state == ButtonState::down ? 120 : 190);
-        seam.setColor(seam_colour);
-        p.setPen(seam);
-        p.setBrush(Qt::NoBrush);
-        const QRectF inner = r.adjusted(3, 3, -3, -3).translated(press_offset);
-        p.drawRoundedRect(inner, std::max<qreal>(radius - 2, 1), std::max<qreal>(radius - 2, 1));
+        if (!small) {
+            QPen seam(state == ButtonState::on ? look.glow : look.seam, 1.0);
+            seam.setDashPattern({2.0, 2.0});
+            QColor seam_colour = seam.color();
+            seam_colour.setAlpha(state == ButtonState::down ? 120 : 190);
+            seam.setColor(seam_colour);
+            p.setPen(seam);
+            p.setBrush(Qt::NoBrush);
+            const QRectF inner = r.adjusted(3, 3, -3, -3).translated(press_offset);
+            p.drawRoundedRect(inner, std::max<qreal>(radius - 2, 1), std::max<qreal>(radius - 2, 1));
+        }
 
-        const QRectF glyph_box = r.adjusted(4, 4, -4, -4).translated(press_offset);
+        const QRectF glyph_box =
+            r.adjusted(glyph_margin, glyph_margin, -glyph_margin, -glyph_margin).translated(press_offset);
         paint_glyph(p, id, glyph_box.translated(1, 1), QColor(0, 0, 0, 140), look.font, stroke);
-        if (state == ButtonState::on) {
+        if (state == ButtonState::on && !small) {
             QColor halo = look.glow;
-            halo.setAlpha(90);
-            paint_glyph(p, id, glyph_box, halo, look.font, stroke + 2.5);
+            halo.setAlpha(60);
+            paint_glyph(p, id, glyph_box, halo, look.font, stroke + 1.5);
         }
         paint_glyph(p, id, glyph_box, state == ButtonState::on ? QColor(255, 252, 240) : look.ink,
                     look.font, stroke);
@@ -154,7 +160,7 @@ void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, cons
             fill = QColor((base.red() * (100 - m) + look.ink.red() * m) / 100,
                           (base.green() * (100 - m) + look.ink.green() * m) / 100,
                           (base.blue() * (100 - m) + look.ink.blue() * m) / 100);
-            glyph = look.glow;
+            glyph = look.glow.lighter(115);
         } else {
             fill = shade(look.ink, buttons.press_dark);
             glyph = look.body_bottom;
@@ -162,12 +168,8 @@ void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, cons
         p.setBrush(fill);
         p.setPen(QPen(state == ButtonState::on ? look.glow : look.ink, 1.2));
         p.drawPath(shape);
-        const QRectF glyph_box = r.adjusted(4, 4, -4, -4).translated(press_offset);
-        if (state == ButtonState::on) {
-            QColor halo = look.glow;
-            halo.setAlpha(70);
-            paint_glyph(p, id, glyph_box, halo, look.font, stroke + 3.0);
-        }
+        const QRectF glyph_box =
+            r.adjusted(glyph_margin, glyph_margin, -glyph_margin, -glyph_margin).translated(press_offset);
         paint_glyph(p, id, glyph_box, glyph, look.font, stroke);
     }
     p.restore();
