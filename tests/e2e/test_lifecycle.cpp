@@ -1,7 +1,7 @@
 // The life of a disk: it unpacks into a fresh private folder, plays, and leaves
 // nothing behind however it ends.
 #include "harness.h"
-#include "module_writer.h"
+#include "tests/support/module_writer.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -17,9 +17,11 @@ struct PackRun {
     QString err;
 };
 
-PackRun pack(const QStringList& args)
+PackRun pack(const QStringList& args, const QString& working_folder = QString())
 {
     QProcess p;
+    if (!working_folder.isEmpty())
+        p.setWorkingDirectory(working_folder);
     p.start(QStringLiteral(QUILTMARK_PACK), args);
     p.waitForFinished(30000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -80,6 +82,14 @@ TEST_F(Pack, WritesImageArchiveAndTrailerThatUnpackBack)
     EXPECT_EQ(read(temp.filePath("out/BASSMOD.DLL")), QByteArray(50000, 'L'));
     EXPECT_EQ(read(temp.filePath("out/Amber/generell.ini")), "[NFO]\r\ntitle=Amber\r\n");
     EXPECT_TRUE(QFileInfo(temp.filePath("out/Empty")).isDir());
+}
+
+TEST_F(Pack, RelativePathsWork)
+{
+    const PackRun r = pack({"res", "disk", "--player", "player"}, temp.path());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const PackRun listed = pack({"--list", "disk"}, temp.path());
+    EXPECT_TRUE(listed.out.contains("Amber/generell.ini")) << listed.out.toStdString();
 }
 
 TEST_F(Pack, ListsWhatADiskCarries)

@@ -27,8 +27,8 @@ PackResult write_archive(const QString& folder, const QString& path)
         result.error = QStringLiteral("cannot create the archive %1").arg(path);
         return result;
     }
-    const QDir base(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    const QDir base(QFileInfo(folder).absoluteFilePath());
+    QDirIterator it(base.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     QStringList names;
     while (it.hasNext())
