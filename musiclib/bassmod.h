@@ -164,7 +164,8 @@ BASSMOD_API float BASSMOD_GetCPU(void);
  * kept across BASSMOD_Init and BASSMOD_Free. Never fails. */
 BASSMOD_API uint32_t BASSMOD_GetVolume(void);
 
-/* Sets the output volume, 0..100, effective from the next rendered buffer.
+/* Sets the output volume, 0..100, effective from the next rendered buffer
+ * (the output moves to it within 256 frames, so the change does not click).
  * Returns Boolean. Errors: PARAMETER (over 100). */
 BASSMOD_API int BASSMOD_SetVolume(uint32_t volume);
 
@@ -239,8 +240,8 @@ BASSMOD_API uint32_t BASSMOD_MusicGetLength(int playlen);
 BASSMOD_API int BASSMOD_MusicSetPosition(uint32_t pos);
 
 /* The current position, order | row << 16 (see the position scaler), as far as
- * the music has been rendered (up to one output buffer ahead of what is
- * heard); 0xFFFFFFFF on failure. Errors: NO_MUSIC. */
+ * the music has been rendered (up to one output buffer, 4096 frames, ahead of
+ * what is heard); 0xFFFFFFFF on failure. Errors: NO_MUSIC. */
 BASSMOD_API uint32_t BASSMOD_MusicGetPosition(void);
 
 /* Sets a sync on the loaded music: `type` BASSMOD_SYNC_*, `param` as the type

@@ -136,6 +136,7 @@ private:
     std::unique_ptr<openmpt::module_ext> music_;
     openmpt::ext::interactive* interactive_ = nullptr;
     PlaybackSettings settings_;
+    std::uint32_t applied_gain_ = unity_gain; // the gain the last rendered frame had
     std::uint32_t amplify_ = 50;
     std::uint32_t pan_separation_ = 100;
     std::uint32_t position_scaler_ = 1;
@@ -149,7 +150,7 @@ private:
     std::uint64_t frames_in_row_ = 0;
     std::vector<Sync> syncs_;
     std::uint32_t next_sync_handle_ = 1;
-    std::array<float, chunk_frames * 2> chunk_{};
+    std::array<std::int16_t, chunk_frames * 2> chunk_{};
 
     std::atomic<float> cpu_{0.0f};
 };

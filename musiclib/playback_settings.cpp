@@ -45,5 +45,6 @@ void apply_playback_settings(openmpt::module_ext& module, const PlaybackSettings
     module.ctl_set_text("render.resampler.emulate_amiga_type", s.amiga_a500 ? "a500" : "auto");
     module.ctl_set_text("play.at_end", s.loop ? "continue" : "stop");
     module.ctl_set_boolean("seek.sync_samples", s.sync_samples_on_seek);
+    module.ctl_set_integer("dither", 0); // no noise added: the same music renders the same samples
     module.set_repeat_count(0);
 }

@@ -33,6 +33,6 @@ struct PlaybackSettings {
 PlaybackSettings playback_settings(std::uint32_t music_flags);
 
 // Sets the module's render parameters and ctls to `settings` (and its repeat
-// count to 0: looping is done through "play.at_end"). Throws what libopenmpt
+// count to 0: looping is done through "play.at_end"; no dither). Throws what libopenmpt
 // throws (openmpt::exception) - only for a module that lacks a ctl.
 void apply_playback_settings(openmpt::module_ext& module, const PlaybackSettings& settings);

@@ -1,56 +1,27 @@
 #include "musiclib/sample_output.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-inline std::int16_t to_s16(float v)
+inline std::int32_t clip16(std::int32_t v) { return std::clamp<std::int32_t>(v, -32768, 32767); }
+
+inline std::int32_t scaled(std::int32_t v, std::uint32_t gain)
 {
-    const float scaled = std::nearbyint(v * 32768.0f);
-    if (scaled >= 32767.0f)
-        return 32767;
-    if (scaled <= -32768.0f)
-        return -32768;
-    return static_cast<std::int16_t>(scaled);
+    const std::int64_t product = static_cast<std::int64_t>(v) * gain + 32768; // round to nearest
+    return clip16(static_cast<std::int32_t>(product >> 16));
 }
 
-inline std::uint8_t to_u8(float v)
-{
-    const float scaled = std::nearbyint(v * 128.0f);
-    if (scaled >= 127.0f)
-        return 255;
-    if (scaled <= -128.0f)
-        return 0;
-    return static_cast<std::uint8_t>(static_cast<int>(scaled) + 128);
-}
+inline std::uint8_t to_u8(std::int32_t v) { return static_cast<std::uint8_t>(std::min((v + 128) >> 8, 127) + 128); }
 
-template <typename Store>
-void convert(const float* in, std::size_t frames, float gain, Surround surround, bool mono, Store store)
+inline void store(std::uint8_t* out, std::size_t index, std::int32_t v, bool eight_bit)
 {
-    for (std::size_t i = 0; i < frames; ++i) {
-        float left = in[2 * i] * gain;
-        float right = in[2 * i + 1] * gain;
-        if (mono) {
-            store(i, 0, (left + right) * 0.5f);
-            continue;
-        }
-        switch (surround) {
-        case Surround::none:
-            break;
-        case Surround::invert_right:
-            right = -right;
-            break;
-        case Surround::inverted_crossfeed: {
-            const float l = left - 0.5f * right;
-            const float r = right - 0.5f * left;
-            left = l;
-            right = r;
-            break;
-        }
-        }
-        store(i, 0, left);
-        store(i, 1, right);
+    if (eight_bit) {
+        out[index] = to_u8(v);
+    } else {
+        const auto s = static_cast<std::int16_t>(v);
+        std::memcpy(out + 2 * index, &s, sizeof s);
     }
 }
 
@@ -61,20 +32,50 @@ std::size_t bytes_per_frame(const OutputFormat& format)
     return (format.eight_bit ? 1u : 2u) * (format.mono ? 1u : 2u);
 }
 
-void convert_frames(const float* stereo, std::size_t frames, float gain, Surround surround,
-                    const OutputFormat& format, std::uint8_t* out)
+std::uint32_t output_gain(std::uint32_t volume, std::uint32_t amplify)
 {
-    const std::size_t channels = format.mono ? 1 : 2;
-    if (format.eight_bit) {
-        convert(stereo, frames, gain, surround, format.mono,
-                [out, channels](std::size_t i, std::size_t c, float v) { out[i * channels + c] = to_u8(v); });
-    } else {
-        auto* samples = reinterpret_cast<std::int16_t*>(out);
-        convert(stereo, frames, gain, surround, format.mono,
-                [samples, channels](std::size_t i, std::size_t c, float v) {
-                    const std::int16_t s = to_s16(v);
-                    std::memcpy(samples + i * channels + c, &s, sizeof s);
-                });
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(volume) * amplify * unity_gain / 5000);
+}
+
+void convert_frames(const std::int16_t* in, std::size_t frames, std::uint32_t gain_from, std::uint32_t gain_to,
+                    Surround surround, const OutputFormat& format, std::uint8_t* out)
+{
+    const bool ramp = gain_from != gain_to && frames > 0;
+    if (!ramp && !format.mono && !format.eight_bit && gain_to == unity_gain && surround == Surround::none) {
+        std::memcpy(out, in, frames * 4);
+        return;
+    }
+    const std::int64_t step = ramp ? (static_cast<std::int64_t>(gain_to) - gain_from) : 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        std::int32_t left = in[2 * i];
+        std::int32_t right = in[2 * i + 1];
+        const std::uint32_t gain =
+            ramp ? static_cast<std::uint32_t>(gain_from + step * static_cast<std::int64_t>(i) / static_cast<std::int64_t>(frames))
+                 : gain_to;
+        if (gain != unity_gain) {
+            left = scaled(left, gain);
+            right = scaled(right, gain);
+        }
+        if (format.mono) {
+            store(out, i, (left + right) >> 1, format.eight_bit);
+            continue;
+        }
+        switch (surround) {
+        case Surround::none:
+            break;
+        case Surround::invert_right:
+            right = clip16(-right);
+            break;
+        case Surround::inverted_crossfeed: {
+            const std::int32_t l = clip16(left - right / 2);
+            const std::int32_t r = clip16(right - left / 2);
+            left = l;
+            right = r;
+            break;
+        }
+        }
+        store(out, 2 * i, left, format.eight_bit);
+        store(out, 2 * i + 1, right, format.eight_bit);
     }
 }
 
