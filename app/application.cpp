@@ -7,8 +7,8 @@
 
 QuiltApplication::QuiltApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Only the name: a display name would be appended to every window's title.
     setApplicationName(QStringLiteral("Quiltmark"));
-    setApplicationDisplayName(QStringLiteral("Quiltmark"));
     // Closing the main window ends the program; other windows do not keep it alive.
     setQuitOnLastWindowClosed(false);
 }

@@ -90,6 +90,8 @@ void write_test_resources(const QString& folder, const TestDiskSpec& spec)
     if (spec.with_exit_skin) {
         QImage bye(120, 80, QImage::Format_RGB32);
         bye.fill(QColor(120, 20, 20));
+        // The outline is keyed on the top-left pixel: only that corner is cut away.
+        bye.setPixelColor(0, 0, Qt::white);
         write_bmp(folder + "/bye.bmp", bye);
         write_text(folder + "/exitskin.ini",
                    "[BITMAPINFO]\r\nMouseUpBitmap=bye.bmp\r\nMouseOnBitmap=bye.bmp\r\nMouseDownBitmap=bye.bmp\r\n"
@@ -173,6 +175,22 @@ std::optional<QString> Disk::wait_for_window(const QString& name_regex, int time
                                                  "--name", name_regex});
         if (ids && !ids->isEmpty())
             return ids->split('\n').first();
+        QThread::msleep(100);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Disk::wait_for_window_sized(const QSize& size, int timeout_ms) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeout_ms) {
+        const auto ids = run_command("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()),
+                                                 "--name", ".*"});
+        if (ids && !ids->isEmpty())
+            for (const QString& id : ids->split('\n'))
+                if (geometry(id).size() == size)
+                    return id;
         QThread::msleep(100);
     }
     return std::nullopt;

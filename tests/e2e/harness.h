@@ -61,6 +61,8 @@ public:
 
     // The visible X window of the player whose name matches `name_regex`.
     std::optional<QString> wait_for_window(const QString& name_regex, int timeout_ms = 15000) const;
+    // The visible X window of the player with exactly this size.
+    std::optional<QString> wait_for_window_sized(const QSize& size, int timeout_ms = 15000) const;
     QRect geometry(const QString& window) const;
 
     // QTX folders in the disk's temporary folder.

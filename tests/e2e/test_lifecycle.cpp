@@ -68,10 +68,9 @@ TEST_F(DiskLife, UnpacksIntoAFreshPrivateFolderAndCleansUpAfterClose)
     // The quit button, then a press on the goodbye window.
     const QRect main = disk->geometry(*window);
     click_at(main.x() + 215, main.y() + 20);
-    const auto bye = disk->wait_for_window(".*", 10000);
+    const auto bye = disk->wait_for_window_sized(QSize(120, 80), 10000);
     ASSERT_TRUE(bye);
-    QThread::msleep(300);
-    const QRect exit_rect = disk->geometry(*disk->wait_for_window(".*"));
+    const QRect exit_rect = disk->geometry(*bye);
     click_at(exit_rect.center().x(), exit_rect.center().y());
     EXPECT_EQ(disk->wait_for_exit(), 0) << disk->output().toStdString();
     EXPECT_TRUE(disk->resource_folders().isEmpty());
