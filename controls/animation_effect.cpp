@@ -5,8 +5,10 @@
 
 #include <QEvent>
 #include <QRandomGenerator>
+#include <QCoreApplication>
 #include <QScreen>
-#include <QTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <chrono>
@@ -67,14 +69,23 @@ void AnimationEffect::play(const QRect& rect, bool growing)
 
 bool AnimationEffect::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_ && !event->spontaneous()) {
+    if (watched == window_ && !event->spontaneous() && ScreenLines::supported()) {
         if (event->type() == QEvent::Show && animateOnShow && window_->isWindow()) {
             // Sent before the window is mapped: the figure grows, then it appears.
             play(window_->frameGeometry(), true);
         } else if (event->type() == QEvent::Hide && animateOnHide && window_->isWindow()) {
             const QRect rect = window_->frameGeometry();
-            // Let the screen under the window repaint before drawing over it.
-            QTimer::singleShot(kHidePauseMs, this, [this, rect] { play(rect, false); });
+            // Let what lay under the window repaint before drawing over it; nothing
+            // else of the program runs meanwhile.
+            QPointer<AnimationEffect> self(this);
+            QElapsedTimer pause;
+            pause.start();
+            while (pause.elapsed() < kHidePauseMs) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (self)
+                play(rect, false);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -3,6 +3,10 @@
 // being shown and animateOnShow is on, an outline figure grows from the window's
 // centre to its size before the window becomes visible; when it has been hidden and
 // animateOnHide is on, the figure shrinks to the centre after a pause of 100 ms.
+// Both run inside the show or hide call (show() and hide() return afterwards). During
+// the pause the application repaints what the window uncovered, but no timer and no
+// user input is handled. A window class that may be destroyed while visible should
+// switch animateOnHide off in its destructor (the windows TForm1..TForm4 do).
 // Figures are drawn on the whole screen with 1-pixel inverting lines (X11 root
 // window, subwindows included), so drawing a figure twice restores the screen.
 // Where that is not possible (no X11) the effect is skipped.

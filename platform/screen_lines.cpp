@@ -86,6 +86,12 @@ ScreenLines::~ScreenLines()
 
 bool ScreenLines::available() const { return d_ != nullptr; }
 
+bool ScreenLines::supported()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+           && QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 void ScreenLines::invert(const std::vector<QPolygon>& polylines)
 {
     if (!d_)

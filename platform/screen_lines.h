@@ -24,6 +24,9 @@ public:
     ScreenLines& operator=(const ScreenLines&) = delete;
 
     bool available() const;
+    // Whether this platform can draw on the screen at all (Qt runs on xcb), without
+    // connecting to anything.
+    static bool supported();
 
     // Inverts every pixel under each polyline (joined lines through its points; a
     // polyline whose last point equals its first is closed, corners drawn once).

@@ -139,6 +139,8 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1()
 {
+    // Destroyed while visible (at the program's end): no hide animation then.
+    AnimationEffect1->animateOnHide = false;
     if (the_instance == this)
         the_instance = nullptr;
 }

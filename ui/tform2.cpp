@@ -111,6 +111,8 @@ TForm2::TForm2(QWidget* parent)
 
 TForm2::~TForm2()
 {
+    // Destroyed while visible (at the program's end): no hide animation then.
+    AnimationEffect1->animateOnHide = false;
     if (the_instance == this)
         the_instance = nullptr;
 }
@@ -192,7 +194,8 @@ void TForm2::keyPressEvent(QKeyEvent* event)
 {
     // Presses that reached the memo were handed on by its filter already; the
     // memo passes the ones it does not use on to its parents, which ends here.
-    if (QApplication::focusWidget() != nfomemo) {
+    // (The window's own focus record, so this holds also while it is not active.)
+    if (focusWidget() != nfomemo) {
         if (const char c = typed_char(event); c != 0 && on_key_press)
             on_key_press(c);
     }

@@ -46,6 +46,8 @@ TForm4::TForm4(QWidget* parent)
 
 TForm4::~TForm4()
 {
+    // Destroyed while visible (at the program's end): no hide animation then.
+    AnimationEffect1->animateOnHide = false;
     if (the_instance == this)
         the_instance = nullptr;
 }

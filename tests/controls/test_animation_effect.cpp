@@ -1,5 +1,6 @@
 #include "controls/animation_effect.h"
 #include "controls/animation_figures.h"
+#include "platform/screen_lines.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -87,6 +88,8 @@ TEST(AnimationFigures, KindsHaveTheirPieces)
 
 TEST(AnimationEffect, SkippedOffX11)
 {
+    if (ScreenLines::supported())
+        GTEST_SKIP() << "runs where the screen cannot be drawn on (offscreen)";
     QWidget window;
     window.resize(200, 100);
     AnimationEffect effect(&window);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -175,10 +176,17 @@ TEST(AnimationEffect, GrowsBeforeTheWindowShowsAndShrinksAfterItHid)
     EXPECT_FALSE(mapped_during_growth);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
+    // The shrink runs inside hide(), after a pause in which no timer of the program runs.
     frames = 0;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
     window.hide();
-    EXPECT_EQ(frames, 0); // not yet: first the pause
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frames == 10; }, 3000));
+    timer.stop();
+    EXPECT_EQ(frames, 10);
+    EXPECT_EQ(ticks, 0);
 
     // Switched off: nothing is drawn.
     effect.animateOnShow = false;
