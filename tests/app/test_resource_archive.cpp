@@ -226,3 +226,16 @@ TEST(UnpackResources, FailuresGetTheirMessages)
     const QString huge = make_disk(temp.path(), QByteArray(10, 'a'), 0x80000000u, true);
     EXPECT_THROW(unpack_resources(huge, temp.path(), {}), QuiltError);
 }
+
+TEST(UnpackResources, UnwritableTemporaryFolderIsErrorWriting)
+{
+    QTemporaryDir temp;
+    const QString disk = make_disk(temp.path(), QByteArray(10, 'a'));
+    // A temporary "folder" that is a plain file: no folder can be made under it.
+    write_file(temp.path() + "/not-a-folder", "x");
+    const QString folder = create_resource_folder(temp.path() + "/not-a-folder");
+    EXPECT_FALSE(QFileInfo(folder).isDir());
+    EXPECT_EQ(unpack_resources(disk, folder, {}), UnpackResult::ErrorWriting);
+    delete_folder_tree(folder); // harmless on a folder that was never made
+    EXPECT_TRUE(QFileInfo(temp.path() + "/not-a-folder").isFile());
+}
