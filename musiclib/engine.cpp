@@ -21,6 +21,15 @@ void SDLCALL audio_callback(void* userdata, Uint8* stream, int length)
     static_cast<Engine*>(userdata)->render_callback(stream, length);
 }
 
+// Ends SDL's audio; when nothing else of SDL is in use, all of SDL (its
+// hints too), so that unloading the library leaves nothing behind.
+void stop_sdl_audio()
+{
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
 } // namespace
 
 int last_error() { return t_error; }
@@ -75,7 +84,7 @@ const char* Engine::device_description(int device)
     }
     const char* name = describe();
     if (started_here)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        stop_sdl_audio();
     return result(name);
 }
 
@@ -165,7 +174,7 @@ void Engine::free_all()
     }
     old.reset();
     if (sdl_audio_started_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        stop_sdl_audio();
         sdl_audio_started_ = false;
     }
     cpu_.store(0.0f, std::memory_order_relaxed);
