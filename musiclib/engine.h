@@ -10,6 +10,9 @@
 //   lock_         - all play state; the audio thread holds it only while it
 //                   renders one buffer (no allocation, no call-backs inside).
 // Results follow bassmod.h; errors go to the calling thread's error code.
+//
+// Sources: engine.cpp (output, volume), engine_music.cpp (the music calls),
+// engine_render.cpp (the audio thread: rendering and syncs).
 #include "musiclib/bassmod.h"
 #include "musiclib/playback_settings.h"
 #include "musiclib/sample_output.h"
@@ -105,6 +108,8 @@ private:
         bool locked_;
     };
 
+    // The renderer looks at the position after every chunk: 256 frames are less
+    // than a tick at up to 255 BPM, so every row is seen (position syncs).
     static constexpr std::size_t chunk_frames = 256;
 
     Engine() = default;
