@@ -1,11 +1,13 @@
 #include "harness.h"
 
+#include "x11_probe.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QThread>
-#include <cmath>
 #include <cstring>
 #include <csignal>
 #include <stdexcept>
@@ -18,7 +20,7 @@ const std::vector<TestArea> kTestMainAreas = {
 
 bool x_available()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") && run_command("xdotool", {"version"}).has_value();
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && x_connected() && run_command("xdotool", {"version"}).has_value();
 }
 
 std::optional<QString> run_command(const QString& program, const QStringList& args, int timeout_ms)
@@ -139,6 +141,11 @@ Disk::~Disk()
 
 void Disk::start()
 {
+    if (running())
+        throw std::runtime_error("the disk is running already");
+    QFile::remove(sound_file());
+    for (const QString& left : resource_folders())
+        QDir(temp_folder() + "/" + left).removeRecursively();
     process_ = std::make_unique<QProcess>();
     process_->setWorkingDirectory(folder());
     process_->setProcessChannelMode(QProcess::MergedChannels);
@@ -160,7 +167,15 @@ int Disk::wait_for_exit(int timeout_ms)
     return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
 }
 
-void Disk::terminate(int sig) { ::kill(static_cast<pid_t>(process_->processId()), sig); }
+bool Disk::running() const { return process_ && process_->state() != QProcess::NotRunning; }
+
+void Disk::terminate(int sig)
+{
+    // A finished process has no id (0), and kill(0, ...) would hit our own group.
+    const qint64 id = running() ? process_->processId() : 0;
+    if (id > 0)
+        ::kill(static_cast<pid_t>(id), sig);
+}
 
 qint64 Disk::pid() const { return process_->processId(); }
 
@@ -232,22 +247,79 @@ std::vector<std::int16_t> Disk::samples() const
     return out;
 }
 
-void move_pointer(int x, int y) { run_command("xdotool", {"mousemove", QString::number(x), QString::number(y)}); }
+std::size_t Disk::frames_written() const
+{
+    return static_cast<std::size_t>(QFileInfo(sound_file()).size()) / 4;
+}
+
+bool Disk::wait_for_frames(std::size_t frames, int timeout_ms) const
+{
+    return wait_until([&] { return frames_written() >= frames; }, timeout_ms);
+}
+
+QString demo_folder() { return QStringLiteral(QUILTMARK_DEMO_DIR); }
+
+std::unique_ptr<Disk> make_demo_disk(bool with_songs)
+{
+    const QDir demo(demo_folder());
+    if (!QFileInfo(demo.filePath("resources/mainskin.ini")).isFile())
+        throw std::runtime_error("no demo content at " + demo.path().toStdString() + " (build demo_resources)");
+    auto disk = std::make_unique<Disk>(demo.filePath("resources"));
+    const auto copy = [](const QString& from, const QString& to) {
+        if (!QFile::copy(from, to))
+            throw std::runtime_error("cannot copy " + from.toStdString());
+    };
+    if (QFileInfo(demo.filePath("Quiltmark.nfo")).isFile())
+        copy(demo.filePath("Quiltmark.nfo"), disk->folder() + "/Quiltmark.nfo");
+    if (with_songs) {
+        const QDir songs(demo.filePath("Files"));
+        for (const QString& name : songs.entryList(QDir::Files))
+            copy(songs.filePath(name), disk->files() + "/" + name);
+    }
+    return disk;
+}
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        if (done())
+            return true;
+        if (timer.elapsed() >= timeout_ms)
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+void move_pointer(int x, int y)
+{
+    // xdotool's --sync waits for the pointer to move, forever when it is there already.
+    if (pointer_position() == QPoint(x, y))
+        return;
+    run_command("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y)});
+}
+
+void drag_pointer(QPoint from, QPoint to, int steps)
+{
+    move_pointer(from.x(), from.y());
+    QThread::msleep(100);
+    run_command("xdotool", {"mousedown", "1"});
+    QThread::msleep(100);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        run_command("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y())});
+        QThread::msleep(30);
+    }
+    QThread::msleep(100);
+    run_command("xdotool", {"mouseup", "1"});
+}
+
+void press_key(const QString& key) { run_command("xdotool", {"key", key}); }
 
 void click_at(int x, int y, int button)
 {
-    run_command("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y)});
+    move_pointer(x, y);
     QThread::msleep(150);
     run_command("xdotool", {"click", QString::number(button)});
-}
-
-double rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count)
-{
-    if (from >= samples.size() || count == 0)
-        return 0;
-    count = std::min(count, samples.size() - from);
-    double sum = 0;
-    for (std::size_t i = from; i < from + count; ++i)
-        sum += static_cast<double>(samples[i]) * samples[i];
-    return std::sqrt(sum / static_cast<double>(count));
 }

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,7 +44,8 @@ extern const std::vector<TestArea> kTestMainAreas;
 class Disk {
 public:
     // Packs `resources` into <root>/disk/quiltmark and makes an empty Files/ beside
-    // it; tests put their modules there before start().
+    // it; tests put their modules there before start(). Throws std::runtime_error
+    // when the packer fails.
     explicit Disk(const QString& resources);
     ~Disk();
 
@@ -52,7 +54,10 @@ public:
     QString temp_folder() const { return root_.filePath("tmp"); }
     QString sound_file() const { return root_.filePath("sound.raw"); }
 
+    // Starts the disk from its folder. A disk can be started again after it ended:
+    // each start begins with no sound file and no QTX folder left from before.
     void start();
+    bool running() const;
     // Waits for the process to end; returns its exit code, or -1 on timeout/crash.
     int wait_for_exit(int timeout_ms = 20000);
     void terminate(int signal);
@@ -70,14 +75,31 @@ public:
 
     // The samples played so far (16-bit stereo interleaved, as the library opens it).
     std::vector<std::int16_t> samples() const;
+    // Frames (sample pairs) written to the sound file so far.
+    std::size_t frames_written() const;
+    // Waits until at least `frames` frames are written; false on timeout.
+    bool wait_for_frames(std::size_t frames, int timeout_ms = 10000) const;
 
 private:
     QTemporaryDir root_;
     std::unique_ptr<QProcess> process_;
 };
 
+// The demo disk made by the build (target demo_resources): its resource folder
+// packed, its songs in Files/ (none when `with_songs` is false) and its NFO text
+// beside the disk. Throws std::runtime_error when the demo content is missing.
+std::unique_ptr<Disk> make_demo_disk(bool with_songs = true);
+// The demo content's folder (resources/, Files/, Quiltmark.nfo).
+QString demo_folder();
+
+// Real pointer and key input through xdotool, in screen pixels. Each returns once
+// the X server has the event.
 void click_at(int x, int y, int button = 1);
 void move_pointer(int x, int y);
+// Presses the left button at `from`, moves to `to` in `steps` steps, releases.
+void drag_pointer(QPoint from, QPoint to, int steps = 8);
+void press_key(const QString& key);
 
-// Root-mean-square level of a span of samples.
-double rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count);
+// Polls `done` every 20 ms until it is true or `timeout_ms` have passed; returns
+// its last answer.
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);

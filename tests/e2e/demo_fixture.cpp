@@ -1,0 +1,203 @@
+#include "demo_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <csignal>
+#include <stdexcept>
+
+namespace {
+
+QStringList lines_of(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + file.toStdString());
+    return QString::fromLatin1(f.readAll()).split(QRegularExpression("\r\n|\n|\r"));
+}
+
+QImage picture(const QString& file)
+{
+    QImage image(file);
+    if (image.isNull())
+        throw std::runtime_error("cannot read " + file.toStdString());
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+std::string describe_windows(qint64 pid)
+{
+    std::string out = "windows of process " + std::to_string(pid) + ":";
+    for (const ShownWindow& w : shown_windows(pid))
+        out += " [" + std::to_string(w.id) + " " + std::to_string(w.geometry.x()) + "," + std::to_string(w.geometry.y())
+             + " " + std::to_string(w.geometry.width()) + "x" + std::to_string(w.geometry.height()) + " '"
+             + w.name.toStdString() + "']";
+    return out + "\n";
+}
+
+QMap<QString, QString> read_ini_section(const QString& file, const QString& section)
+{
+    QMap<QString, QString> out;
+    bool inside = false;
+    for (const QString& raw : lines_of(file)) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inside = line.compare("[" + section + "]", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (inside && eq > 0 && !line.startsWith(';'))
+            out.insert(line.left(eq).trimmed().toLower(), line.mid(eq + 1).trimmed());
+    }
+    return out;
+}
+
+std::vector<SkinArea> read_hot_areas(const QString& skin_file)
+{
+    const QMap<QString, QString> section = read_ini_section(skin_file, "HOTAREAINFO");
+    std::vector<SkinArea> areas;
+    const int count = section.value("count").toInt();
+    for (int i = 1; i <= count; ++i) {
+        const QStringList f = section.value(QString::number(i)).split(',');
+        if (f.size() < 5)
+            throw std::runtime_error("hot area " + std::to_string(i) + " of " + skin_file.toStdString());
+        areas.push_back({f[0].trimmed(),
+                         QRect(f[1].trimmed().toInt(), f[2].trimmed().toInt(), f[3].trimmed().toInt(),
+                               f[4].trimmed().toInt())});
+    }
+    return areas;
+}
+
+QRegion region_of_mask(const QImage& mask)
+{
+    QRegion region;
+    for (int y = 0; y < mask.height(); ++y) {
+        int x = 0;
+        while (x < mask.width()) {
+            const auto kept = [&](int at) {
+                const QRgb p = mask.pixel(at, y);
+                return !(qRed(p) >= 0xEF && qGreen(p) >= 0xEF && qBlue(p) >= 0xEF);
+            };
+            const int from = x;
+            while (x < mask.width() && kept(x))
+                ++x;
+            if (x > from)
+                region += QRect(from, y, x - from, 1);
+            ++x;
+        }
+    }
+    return region;
+}
+
+int differing_pixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + b.width() * b.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                ++n;
+    return n;
+}
+
+void DemoDiskTest::SetUpTestSuite()
+{
+    if (disk_ || !x_available())
+        return;
+    const QDir res(demo_folder() + "/resources");
+    auto pictures = std::make_unique<Pictures>();
+    pictures->up = picture(res.filePath("main_up.bmp"));
+    pictures->on = picture(res.filePath("main_on.bmp"));
+    pictures->mask = picture(res.filePath("main_mask.bmp"));
+    pictures->areas = read_hot_areas(res.filePath("mainskin.ini"));
+    pictures->songs = read_ini_section(res.filePath("generell.ini"), "MODs");
+    pictures->songs.insert("title", read_ini_section(res.filePath("generell.ini"), "NFO").value("title"));
+    pictures_ = std::move(pictures);
+    disk_ = make_demo_disk();
+    paint_root(kBackground);
+}
+
+void DemoDiskTest::SetUp()
+{
+    if (!x_available())
+        GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
+    ASSERT_TRUE(disk_) << "the demo disk could not be made";
+    move_pointer(2, 2);
+    disk_->start();
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const ShownWindow& w : shown_windows(disk_->pid()))
+                if (w.geometry.size() == up_picture().size()) {
+                    main_window_ = w.id;
+                    return true;
+                }
+            return false;
+        },
+        15000))
+        << describe_windows(disk_->pid()) << disk_->output().toStdString();
+    // Mapped is not yet drawn: wait for the picture to be on the screen.
+    ASSERT_TRUE(wait_until([&] { return shows(up_picture(), area("BUTTON_QUIT").rect); }, 10000))
+        << "the main window's picture did not show";
+    frames_at_start_ = disk_->frames_written();
+}
+
+void DemoDiskTest::TearDown()
+{
+    if (disk_ && disk_->running()) {
+        disk_->terminate(SIGTERM);
+        if (disk_->wait_for_exit(10000) == -1)
+            disk_->terminate(SIGKILL);
+        disk_->wait_for_exit(5000);
+    }
+}
+
+const SkinArea& DemoDiskTest::area(const QString& id)
+{
+    for (const SkinArea& a : pictures_->areas)
+        if (a.id == id)
+            return a;
+    throw std::runtime_error("the demo skin has no area " + id.toStdString());
+}
+
+QString DemoDiskTest::title_of_song(int index)
+{
+    const QString n = QString::number(index + 1);
+    return pictures_->songs.value("title") + " - \"" + pictures_->songs.value("name" + n) + "\" by "
+         + pictures_->songs.value("author" + n);
+}
+
+int DemoDiskTest::song_count()
+{
+    int n = 0;
+    while (pictures_->songs.contains("file" + QString::number(n + 1)))
+        ++n;
+    return n;
+}
+
+QRect DemoDiskTest::geometry() const
+{
+    for (const ShownWindow& w : shown_windows(disk_->pid()))
+        if (w.id == main_window_)
+            return w.geometry;
+    return {};
+}
+
+void DemoDiskTest::press(const QString& id, int button) const
+{
+    const QPoint p = to_screen(area(id).rect.center());
+    click_at(p.x(), p.y(), button);
+}
+
+bool DemoDiskTest::wait_for_title(const QString& expected, int timeout_ms) const
+{
+    return wait_until([&] { return title() == expected; }, timeout_ms);
+}
+
+bool DemoDiskTest::shows(const QImage& picture, const QRect& rect) const
+{
+    const QImage screen = grab_screen(QRect(to_screen(rect.topLeft()), rect.size()));
+    return differing_pixels(screen, picture.copy(rect)) == 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A test fixture around the demo disk: the disk is packed once per test program,
+// started afresh by every test and ended after it. Each test finds the disk's
+// main window already on screen, with the pointer resting outside it, and knows
+// the main skin's pictures and hot areas as the demo content describes them.
+//
+// Coordinates: "window pixels" count from the main window's top-left corner, as
+// the skin files do; everything else is screen pixels.
+#include "harness.h"
+#include "x11_probe.h"
+
+#include <QImage>
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A hot area of a skin description file.
+struct SkinArea {
+    QString id;
+    QRect rect; // window pixels: left, top, width, height as the file gives them
+};
+
+// The hot areas of the [HOTAREAINFO] section of a skin description file, in order.
+std::vector<SkinArea> read_hot_areas(const QString& skin_file);
+// The key=value lines of one section of an INI file (keys lower-cased).
+QMap<QString, QString> read_ini_section(const QString& file, const QString& section);
+// The window region a mask picture gives: every pixel except the near-white ones
+// (each component at least 0xEF, the key white with the skin tolerance).
+QRegion region_of_mask(const QImage& mask);
+// The visible windows of process `pid`, for failure messages.
+std::string describe_windows(qint64 pid);
+// Pixels of `a` and `b` (same size) that differ.
+int differing_pixels(const QImage& a, const QImage& b);
+
+// The colour shown where a shaped window cuts itself away: the root window's.
+inline constexpr QRgb kBackground = 0xFFFF00FF;
+
+class DemoDiskTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    static Disk& disk() { return *disk_; }
+
+    // The main skin as the demo content holds it.
+    static const QImage& up_picture() { return pictures_->up; }
+    static const QImage& on_picture() { return pictures_->on; }
+    static const QImage& mask_picture() { return pictures_->mask; }
+    static const SkinArea& area(const QString& id);
+
+    // The song catalogue: the application title while song `index` (0-based) plays.
+    static QString title_of_song(int index);
+    static int song_count();
+
+    // The main window's place on the screen now.
+    QRect geometry() const;
+    QPoint to_screen(QPoint window_pixel) const { return geometry().topLeft() + window_pixel; }
+    // A left click in the middle of the hot area `id`.
+    void press(const QString& id, int button = 1) const;
+    QString title() const { return window_name(main_window_); }
+    bool wait_for_title(const QString& expected, int timeout_ms = 5000) const;
+    // The screen where the main window is.
+    QImage shown() const { return grab_screen(geometry()); }
+    // The shown pixels of `rect` (window pixels) equal those of `picture`.
+    bool shows(const QImage& picture, const QRect& rect) const;
+
+    unsigned long main_window_ = 0;
+    std::size_t frames_at_start_ = 0; // sound written when the window had come up
+
+private:
+    struct Pictures {
+        QImage up, on, mask;
+        std::vector<SkinArea> areas;
+        QMap<QString, QString> songs;
+    };
+    static inline std::unique_ptr<Disk> disk_;
+    static inline std::unique_ptr<Pictures> pictures_;
+};
