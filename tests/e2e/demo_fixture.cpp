@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
+#include <QThread>
 #include <csignal>
 #include <stdexcept>
 
@@ -105,18 +105,18 @@ int differing_pixels(const QImage& a, const QImage& b)
 
 void DemoDiskTest::SetUpTestSuite()
 {
-    if (disk_ || !x_available())
+    if (pictures_ || !x_available())
         return;
     const QDir res(demo_folder() + "/resources");
     auto pictures = std::make_unique<Pictures>();
     pictures->up = picture(res.filePath("main_up.bmp"));
     pictures->on = picture(res.filePath("main_on.bmp"));
     pictures->mask = picture(res.filePath("main_mask.bmp"));
+    pictures->goodbye_size = picture(res.filePath("exit_up.bmp")).size();
     pictures->areas = read_hot_areas(res.filePath("mainskin.ini"));
     pictures->songs = read_ini_section(res.filePath("generell.ini"), "MODs");
     pictures->songs.insert("title", read_ini_section(res.filePath("generell.ini"), "NFO").value("title"));
     pictures_ = std::move(pictures);
-    disk_ = make_demo_disk();
     paint_root(kBackground);
 }
 
@@ -124,12 +124,16 @@ void DemoDiskTest::SetUp()
 {
     if (!x_available())
         GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
-    ASSERT_TRUE(disk_) << "the demo disk could not be made";
+    ASSERT_TRUE(pictures_) << "the demo content could not be read";
+    std::unique_ptr<Disk>& made = disks_[with_songs()];
+    if (!made)
+        made = make_demo_disk(with_songs());
+    Disk* const disk = made.get();
     move_pointer(2, 2);
-    disk_->start();
+    disk->start();
     ASSERT_TRUE(wait_until(
         [&] {
-            for (const ShownWindow& w : shown_windows(disk_->pid()))
+            for (const ShownWindow& w : shown_windows(disk->pid()))
                 if (w.geometry.size() == up_picture().size()) {
                     main_window_ = w.id;
                     return true;
@@ -137,20 +141,23 @@ void DemoDiskTest::SetUp()
             return false;
         },
         15000))
-        << describe_windows(disk_->pid()) << disk_->output().toStdString();
+        << describe_windows(disk->pid()) << disk->output().toStdString();
     // Mapped is not yet drawn: wait for the picture to be on the screen.
     ASSERT_TRUE(wait_until([&] { return shows(up_picture(), area("BUTTON_QUIT").rect); }, 10000))
         << "the main window's picture did not show";
-    frames_at_start_ = disk_->frames_written();
+    frames_at_start_ = disk->frames_written();
 }
 
 void DemoDiskTest::TearDown()
 {
-    if (disk_ && disk_->running()) {
-        disk_->terminate(SIGTERM);
-        if (disk_->wait_for_exit(10000) == -1)
-            disk_->terminate(SIGKILL);
-        disk_->wait_for_exit(5000);
+    const auto it = disks_.find(with_songs());
+    if (it == disks_.end() || !it->second || !it->second->running())
+        return;
+    Disk& d = *it->second;
+    d.terminate(SIGTERM);
+    if (d.wait_for_exit(10000) == -1 && d.running()) {
+        d.terminate(SIGKILL);
+        d.wait_for_exit(5000);
     }
 }
 
@@ -179,7 +186,7 @@ int DemoDiskTest::song_count()
 
 QRect DemoDiskTest::geometry() const
 {
-    for (const ShownWindow& w : shown_windows(disk_->pid()))
+    for (const ShownWindow& w : shown_windows(disk().pid()))
         if (w.id == main_window_)
             return w.geometry;
     return {};
@@ -187,7 +194,11 @@ QRect DemoDiskTest::geometry() const
 
 void DemoDiskTest::press(const QString& id, int button) const
 {
+    // A press acts on the area the last hover update found, and a press clears it
+    // until the next one: as a hand would, come to the button with a small move.
     const QPoint p = to_screen(area(id).rect.center());
+    move_pointer(p.x() + 2, p.y());
+    QThread::msleep(30);
     click_at(p.x(), p.y(), button);
 }
 
@@ -200,4 +211,31 @@ bool DemoDiskTest::shows(const QImage& picture, const QRect& rect) const
 {
     const QImage screen = grab_screen(QRect(to_screen(rect.topLeft()), rect.size()));
     return differing_pixels(screen, picture.copy(rect)) == 0;
+}
+
+std::optional<ShownWindow> DemoDiskTest::other_window() const
+{
+    for (const ShownWindow& w : shown_windows(disk().pid()))
+        if (w.id != main_window_)
+            return w;
+    return std::nullopt;
+}
+
+std::optional<ShownWindow> DemoDiskTest::quit_to_goodbye_window() const
+{
+    press("BUTTON_QUIT");
+    std::optional<ShownWindow> goodbye;
+    wait_until(
+        [&] {
+            const std::vector<ShownWindow> shown = shown_windows(disk().pid());
+            goodbye.reset();
+            for (const ShownWindow& w : shown)
+                if (w.id == main_window_)
+                    return false; // the main window goes first
+                else if (w.geometry.size() == pictures_->goodbye_size)
+                    goodbye = w;
+            return goodbye.has_value();
+        },
+        10000);
+    return goodbye;
 }

@@ -15,7 +15,9 @@
 #include <QRect>
 #include <QString>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static Disk& disk() { return *disk_; }
+    // Whether this suite's disk has the demo songs in its Files/ folder (the disk
+    // without them has an empty one).
+    virtual bool with_songs() const { return true; }
+    Disk& disk() const { return *disks_.at(with_songs()); }
 
     // The main skin as the demo content holds it.
     static const QImage& up_picture() { return pictures_->up; }
@@ -61,7 +66,8 @@ protected:
     // The main window's place on the screen now.
     QRect geometry() const;
     QPoint to_screen(QPoint window_pixel) const { return geometry().topLeft() + window_pixel; }
-    // A left click in the middle of the hot area `id`.
+    // A click of `button` in the middle of the hot area `id`, coming from 2 pixels
+    // to its right.
     void press(const QString& id, int button = 1) const;
     QString title() const { return window_name(main_window_); }
     bool wait_for_title(const QString& expected, int timeout_ms = 5000) const;
@@ -69,6 +75,10 @@ protected:
     QImage shown() const { return grab_screen(geometry()); }
     // The shown pixels of `rect` (window pixels) equal those of `picture`.
     bool shows(const QImage& picture, const QRect& rect) const;
+    // A visible window of the disk other than the main window (a hint, a menu).
+    std::optional<ShownWindow> other_window() const;
+    // Closes the main window with its quit button and waits for the goodbye window.
+    std::optional<ShownWindow> quit_to_goodbye_window() const;
 
     unsigned long main_window_ = 0;
     std::size_t frames_at_start_ = 0; // sound written when the window had come up
@@ -76,9 +86,10 @@ protected:
 private:
     struct Pictures {
         QImage up, on, mask;
+        QSize goodbye_size;
         std::vector<SkinArea> areas;
         QMap<QString, QString> songs;
     };
-    static inline std::unique_ptr<Disk> disk_;
+    static inline std::map<bool, std::unique_ptr<Disk>> disks_;
     static inline std::unique_ptr<Pictures> pictures_;
 };
