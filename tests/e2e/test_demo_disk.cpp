@@ -19,14 +19,14 @@ constexpr double kSettled = 0.4;     // seconds after a press until its sound is
 
 class DemoDisk : public DemoDiskTest {
 protected:
-    // The first hearing of the first song: from half a second after its first
-    // sound (the start-up ramp is over by then), one second of it.
-    // Returns once that passage has been played.
+    // The first hearing of the first song: one second of it, from a second after
+    // its first sound (the volume has risen to full by then: the start-up fade
+    // takes about half a second). Returns once that passage has been played.
     std::size_t opening_passage() const
     {
         EXPECT_TRUE(wait_until([&] { return first_sound(disk().samples()).has_value(); }, 5000))
             << "no sound after the start";
-        const std::size_t passage = first_sound(disk().samples()).value_or(0) + frames_in(0.5);
+        const std::size_t passage = first_sound(disk().samples()).value_or(0) + frames_in(1.0);
         EXPECT_TRUE(disk().wait_for_frames(passage + frames_in(1.1)));
         return passage;
     }
@@ -39,12 +39,12 @@ protected:
         return mark;
     }
 
-    // Where, within 1.5 s after `mark`, the opening passage is heard again.
+    // Where, within 2 s after `mark`, the opening passage is heard again.
     std::optional<Match> opening_again(std::size_t opening, std::size_t mark) const
     {
-        EXPECT_TRUE(disk().wait_for_frames(mark + frames_in(2.6)));
+        EXPECT_TRUE(disk().wait_for_frames(mark + frames_in(3.1)));
         const std::vector<std::int16_t> s = disk().samples();
-        return find_passage(s, opening, frames_in(1.0), s, mark, mark + frames_in(1.5));
+        return find_passage(s, opening, frames_in(1.0), s, mark, mark + frames_in(2.0));
     }
 
     void hover(const QString& id) const
@@ -130,12 +130,12 @@ TEST_F(DemoDisk, PauseGivesSilenceAndResumePlaysOn)
     ASSERT_TRUE(disk().wait_for_frames(resume + frames_in(kSettled + 0.6)));
     const auto s = disk().samples();
     EXPECT_GT(rms_frames(s, resume + frames_in(kSettled), frames_in(0.6)), kAudible);
-    // Resumed, not started again: the sound comes back right after the silence,
-    // not at the song's opening.
+    // Resumed, not started again: what comes back after the silence is not the
+    // song's opening (which, at the start, followed at most a buffer of volume 0).
     const auto back = first_sound(s, resume);
     ASSERT_TRUE(back);
     const std::size_t opening = first_sound(s).value_or(0);
-    const auto match = find_passage(s, opening, frames_in(0.3), s, *back, *back + frames_in(0.05));
+    const auto match = find_passage(s, opening, frames_in(0.3), s, *back, *back + frames_in(0.15));
     ASSERT_TRUE(match);
     EXPECT_LT(match->correlation, 0.9) << "the song started again from its beginning";
 }

@@ -52,21 +52,22 @@ TEST_F(SkinnedMainWindow, AreaLightsUpFromItsSecondColumnAndRowOn)
     ASSERT_TRUE(differing_pixels(up_picture().copy(r), on_picture().copy(r)) > 0);
     const int cx = r.left() + r.width() / 2, cy = r.top() + r.height() / 2;
     // Inside means left < X < left + width and top < Y < top + height. The steps
-    // alternate, so every one of them shows as a change of the area's look.
+    // alternate between inside and outside, so every one of them must show as a
+    // change of the area's look.
     struct Step {
         const char* where;
         QPoint at;
         bool lit;
     };
     const Step steps[] = {
-        {"left column", {r.left(), cy}, false},
         {"second column", {r.left() + 1, cy}, true},
-        {"just right of it", {r.left() + r.width(), cy}, false},
+        {"left column", {r.left(), cy}, false},
         {"last column", {r.left() + r.width() - 1, cy}, true},
-        {"top row", {cx, r.top()}, false},
+        {"just right of it", {r.left() + r.width(), cy}, false},
         {"second row", {cx, r.top() + 1}, true},
-        {"just below it", {cx, r.top() + r.height()}, false},
+        {"top row", {cx, r.top()}, false},
         {"last row", {cx, r.top() + r.height() - 1}, true},
+        {"just below it", {cx, r.top() + r.height()}, false},
     };
     for (const Step& s : steps) {
         const QPoint p = to_screen(s.at);
