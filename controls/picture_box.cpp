@@ -53,3 +53,9 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     emit mousePressed(event->button(), p.x(), p.y());
 }
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mouseMoved(p.x(), p.y());
+}

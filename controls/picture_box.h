@@ -28,6 +28,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The end of a press reports the pointer again, as a mouse move, so a hot area
+    // pressed without moving the pointer lights up again and takes the next click.
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void apply_hint();
