@@ -11,8 +11,8 @@ namespace {
 
 class DragFollower : public QObject {
 public:
-    explicit DragFollower(QWidget& window)
-        : QObject(qApp), window_(&window), anchor_(QCursor::pos()), start_(window.pos())
+    DragFollower(QWidget& window, Qt::MouseButton button)
+        : QObject(qApp), window_(&window), button_(button), anchor_(QCursor::pos()), start_(window.pos())
     {
         qApp->installEventFilter(this);
     }
@@ -22,14 +22,14 @@ protected:
     {
         if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (!window_ || !(mouse->buttons() & Qt::LeftButton)) {
+            if (!window_ || !(mouse->buttons() & button_)) {
                 finish();
             } else {
                 const QPoint way = mouse->globalPosition().toPoint() - anchor_;
                 window_->move(start_ + way);
             }
         } else if (event->type() == QEvent::MouseButtonRelease) {
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            if (static_cast<QMouseEvent*>(event)->button() == button_)
                 finish();
         }
         return QObject::eventFilter(watched, event);
@@ -43,19 +43,20 @@ private:
     }
 
     QPointer<QWidget> window_;
+    Qt::MouseButton button_;
     QPoint anchor_;
     QPoint start_;
 };
 
 } // namespace
 
-bool start_window_drag(QWidget& window)
+bool start_window_drag(QWidget& window, Qt::MouseButton button)
 {
     QWidget* top = window.window();
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     if (QWindow* handle = top->windowHandle(); handle && handle->startSystemMove())
         return true;
-    new DragFollower(*top);
+    new DragFollower(*top, button);
     return false;
 }

@@ -3,15 +3,17 @@
 //
 // start_window_drag asks the window system to move `window` with the pointer
 // (QWindow::startSystemMove). Where it cannot (no native window yet, or a platform
-// without it, such as offscreen), a follower takes over: from then on, while the
-// left button is held, every pointer movement the application receives moves the
+// without it, such as offscreen), a follower takes over: from then on, while
+// `button` is held, every pointer movement the application receives moves the
 // window by the pointer's way since the drag began (QCursor::pos() at the start,
-// the event's global position after). The follower ends at the left button's
-// release, at a movement without the left button, or when the window goes away.
-// Call it from a left-button press handler.
+// the event's global position after). The follower ends at the button's release,
+// at a movement without the button, or when the window goes away. Call it from
+// the press handler of `button`.
 //
 // Returns true when the window system does the move, false when the follower does.
 // Thread rules: user-interface thread only.
+#include <Qt>
+
 class QWidget;
 
-bool start_window_drag(QWidget& window);
+bool start_window_drag(QWidget& window, Qt::MouseButton button = Qt::LeftButton);

@@ -17,8 +17,3 @@ QRect main_window_area();
 
 // The whole desktop (the primary screen's virtual desktop) the main window centres on.
 QRect desktop_area();
-
-// Starts moving `window` with the pointer while `button` is held: the window system
-// moves it (QWindow::startSystemMove) where it can, else the window follows the
-// pointer's movements until `button` is released. Call from a press handler.
-void start_window_move(QWidget& window, Qt::MouseButton button);

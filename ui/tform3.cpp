@@ -2,6 +2,7 @@
 
 #include "platform/colour.h"
 #include "platform/fonts.h"
+#include "skin/window_drag.h"
 #include "ui/placement.h"
 
 #include <QFrame>
@@ -145,7 +146,7 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event)
                 if (mouse->button() == Qt::LeftButton && rows->check_rect(soundchecklistbox, index).contains(pos))
                     toggle_check(index.row());
             }
-            start_window_move(*this, mouse->button());
+            start_window_drag(*this, mouse->button());
             return true;
         }
         case QEvent::MouseButtonRelease:
