@@ -10,6 +10,7 @@
 #include "platform/colour.h"
 #include "platform/fonts.h"
 #include "ui/placement.h"
+#include "ui/window_setup.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -30,13 +31,7 @@ TForm1::TForm1(QWidget* parent)
       skinned(*this, *Image1)
 {
     the_instance = this;
-    setWindowTitle(QStringLiteral("Form1"));
-    resize(377, 251);
-    setFont(make_font(QStringLiteral("MS Sans Serif"), 8));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour_from_number(kMainBackground));
-    setPalette(p);
-    setAutoFillBackground(true);
+    set_up_window(*this, QStringLiteral("Form1"), QSize(377, 251), kMainBackground);
 
     PopupMenu1 = new QMenu(this);
     SoundSettings1 = PopupMenu1->addAction(QStringLiteral("Sound Settings"));
@@ -45,14 +40,11 @@ TForm1::TForm1(QWidget* parent)
     ChangeSkin1->setObjectName(QStringLiteral("ChangeSkin1"));
     ChangeSkin1->menuAction()->setVisible(false); // shown once it has more than one skin
 
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 377, 251);
+    set_up_picture(*Image1, skinned, QSize(377, 251));
     connect(Image1, &PictureBox::mousePressed, this, [this](Qt::MouseButton button, int, int) {
-        skinned.Image1MouseDown(button);
         if (button == Qt::RightButton)
             PopupMenu1->popup(QCursor::pos());
     });
-    connect(Image1, &PictureBox::mouseMoved, this, [this](int x, int y) { skinned.Image1MouseMove(x, y); });
 
     scrl = new ScrollingText(this);
     scrl->setObjectName(QStringLiteral("scrl"));

@@ -5,6 +5,7 @@
 #include "platform/colour.h"
 #include "platform/fonts.h"
 #include "ui/placement.h"
+#include "ui/window_setup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,19 +48,8 @@ TForm2::TForm2(QWidget* parent)
       skinned(*this, *Image1)
 {
     the_instance = this;
-    setWindowTitle(QString());
-    resize(465, 270);
-    setFont(make_font(QStringLiteral("MS Sans Serif"), 8));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour_from_number(colours::button_face));
-    setPalette(p);
-    setAutoFillBackground(true);
-
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 465, 270);
-    connect(Image1, &PictureBox::mousePressed, this,
-            [this](Qt::MouseButton button, int, int) { skinned.Image1MouseDown(button); });
-    connect(Image1, &PictureBox::mouseMoved, this, [this](int x, int y) { skinned.Image1MouseMove(x, y); });
+    set_up_window(*this, QString(), QSize(465, 270), colours::button_face);
+    set_up_picture(*Image1, skinned, QSize(465, 270));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

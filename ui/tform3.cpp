@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "skin/window_drag.h"
 #include "ui/placement.h"
+#include "ui/window_setup.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -65,13 +66,7 @@ public:
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     the_instance = this;
-    setWindowTitle(QStringLiteral("Form3"));
-    resize(322, 280);
-    setFont(make_font(QStringLiteral("MS Sans Serif"), 8));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour_from_number(colours::button_face));
-    setPalette(p);
-    setAutoFillBackground(true);
+    set_up_window(*this, QStringLiteral("Form3"), QSize(322, 280), colours::button_face);
 
     // The window's inner border of 3 pixels, then the panel filling the rest.
     auto* outer = new QVBoxLayout(this);

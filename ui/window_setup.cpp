@@ -1,0 +1,28 @@
+#include "ui/window_setup.h"
+
+#include "controls/picture_box.h"
+#include "platform/fonts.h"
+#include "skin/skinned_window.h"
+
+#include <QWidget>
+
+void set_up_window(QWidget& form, const QString& caption, QSize size, ColourNumber background)
+{
+    form.setWindowTitle(caption);
+    form.resize(size);
+    form.setFont(make_font(QStringLiteral("MS Sans Serif"), 8));
+    QPalette p = form.palette();
+    p.setColor(QPalette::Window, colour_from_number(background));
+    form.setPalette(p);
+    form.setAutoFillBackground(true);
+}
+
+void set_up_picture(PictureBox& image1, SkinnedWindow& skinned, QSize size)
+{
+    image1.setObjectName(QStringLiteral("Image1"));
+    image1.setGeometry(0, 0, size.width(), size.height());
+    QObject::connect(&image1, &PictureBox::mousePressed, &image1,
+                     [&skinned](Qt::MouseButton button, int, int) { skinned.Image1MouseDown(button); });
+    QObject::connect(&image1, &PictureBox::mouseMoved, &image1,
+                     [&skinned](int x, int y) { skinned.Image1MouseMove(x, y); });
+}
