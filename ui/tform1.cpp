@@ -103,15 +103,7 @@ TForm1::TForm1(QWidget* parent)
     ListBox1->setScrollBars(false);
     ListBox1->setTransparentMode(TransparentMode::None);
 
-    AnimationEffect1 = new AnimationEffect(this);
-    AnimationEffect1->setObjectName(QStringLiteral("AnimationEffect1"));
-    AnimationEffect1->animateOnShow = true;
-    AnimationEffect1->animateOnHide = true;
-    AnimationEffect1->delay = 50;
-    AnimationEffect1->frames = 5;
-    AnimationEffect1->steps = 50;
-    AnimationEffect1->fireworkBlasts = 10;
-    AnimationEffect1->effectType = EffectType::Random;
+    AnimationEffect1 = make_animation_effect(*this, 50, 5);
 
     sndtimer = new QTimer(this);
     sndtimer->setObjectName(QStringLiteral("sndtimer"));

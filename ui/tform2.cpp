@@ -88,15 +88,7 @@ TForm2::TForm2(QWidget* parent)
     connect(font1, &QAction::triggered, this, &TForm2::font1Click);
     FontDialog1 = nullptr;
 
-    AnimationEffect1 = new AnimationEffect(this);
-    AnimationEffect1->setObjectName(QStringLiteral("AnimationEffect1"));
-    AnimationEffect1->animateOnShow = true;
-    AnimationEffect1->animateOnHide = true;
-    AnimationEffect1->delay = 100;
-    AnimationEffect1->frames = 6;
-    AnimationEffect1->steps = 50;
-    AnimationEffect1->fireworkBlasts = 10;
-    AnimationEffect1->effectType = EffectType::Random;
+    AnimationEffect1 = make_animation_effect(*this, 100, 6);
 }
 
 TForm2::~TForm2()

@@ -23,15 +23,7 @@ TForm4::TForm4(QWidget* parent)
     set_up_window(*this, QString(), QSize(186, 181), colours::button_face);
     set_up_picture(*Image1, skinned, QSize(186, 181));
 
-    AnimationEffect1 = new AnimationEffect(this);
-    AnimationEffect1->setObjectName(QStringLiteral("AnimationEffect1"));
-    AnimationEffect1->animateOnShow = true;
-    AnimationEffect1->animateOnHide = true;
-    AnimationEffect1->delay = 100;
-    AnimationEffect1->frames = 6;
-    AnimationEffect1->steps = 50;
-    AnimationEffect1->fireworkBlasts = 10;
-    AnimationEffect1->effectType = EffectType::Random;
+    AnimationEffect1 = make_animation_effect(*this, 100, 6);
 }
 
 TForm4::~TForm4()

@@ -1,5 +1,6 @@
 #include "ui/window_setup.h"
 
+#include "controls/animation_effect.h"
 #include "controls/picture_box.h"
 #include "platform/fonts.h"
 #include "skin/skinned_window.h"
@@ -25,4 +26,18 @@ void set_up_picture(PictureBox& image1, SkinnedWindow& skinned, QSize size)
                      [&skinned](Qt::MouseButton button, int, int) { skinned.Image1MouseDown(button); });
     QObject::connect(&image1, &PictureBox::mouseMoved, &image1,
                      [&skinned](int x, int y) { skinned.Image1MouseMove(x, y); });
+}
+
+AnimationEffect* make_animation_effect(QWidget& form, int delay, int frames)
+{
+    auto* effect = new AnimationEffect(&form);
+    effect->setObjectName(QStringLiteral("AnimationEffect1"));
+    effect->animateOnShow = true;
+    effect->animateOnHide = true;
+    effect->delay = delay;
+    effect->frames = frames;
+    effect->steps = 50;
+    effect->fireworkBlasts = 10;
+    effect->effectType = EffectType::Random;
+    return effect;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QWidget;
+class AnimationEffect;
 class PictureBox;
 class SkinnedWindow;
 
@@ -16,3 +17,7 @@ void set_up_window(QWidget& form, const QString& caption, QSize size, ColourNumb
 // The skinned windows' picture `Image1`: it fills the designed client size, and
 // its pointer movements and presses go to the window's skin engine.
 void set_up_picture(PictureBox& image1, SkinnedWindow& skinned, QSize size);
+
+// The show and hide animation of a window, both switched on, with the designed
+// `delay` and `frames`, 50 steps, 10 firework blasts and a random figure.
+AnimationEffect* make_animation_effect(QWidget& form, int delay, int frames);
