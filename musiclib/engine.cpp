@@ -163,16 +163,7 @@ void Engine::free_all()
     }
     std::lock_guard device_lock(device_mutex_);
     close_device();
-    std::unique_ptr<openmpt::module_ext> old;
-    {
-        SyncCallGuard calls(*this);
-        std::lock_guard lock(lock_);
-        old = std::move(music_);
-        interactive_ = nullptr;
-        syncs_.clear();
-        state_ = State::stopped;
-    }
-    old.reset();
+    detach_music().reset(); // destroyed outside the locks
     if (sdl_audio_started_) {
         stop_sdl_audio();
         sdl_audio_started_ = false;

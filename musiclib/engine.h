@@ -71,6 +71,9 @@ public:
     void render_callback(std::uint8_t* stream, int length);
 
 private:
+    // Takes the music out of the engine (no music, no syncs, stopped) once no sync
+    // procedure is running; the caller destroys it outside the locks.
+    std::unique_ptr<openmpt::module_ext> detach_music();
     enum class State { stopped, playing, paused };
 
     struct Sync {

@@ -95,20 +95,22 @@ int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uin
     return ok(); // `old` is destroyed here, outside the locks
 }
 
+std::unique_ptr<openmpt::module_ext> Engine::detach_music()
+{
+    SyncCallGuard calls(*this);
+    std::lock_guard lock(lock_);
+    interactive_ = nullptr;
+    syncs_.clear();
+    state_ = State::stopped;
+    ended_ = false;
+    return std::move(music_);
+}
+
 void Engine::music_free()
 {
-    std::unique_ptr<openmpt::module_ext> old;
-    {
-        SyncCallGuard calls(*this);
-        std::lock_guard lock(lock_);
-        old = std::move(music_);
-        interactive_ = nullptr;
-        syncs_.clear();
-        state_ = State::stopped;
-        ended_ = false;
-    }
+    const std::unique_ptr<openmpt::module_ext> old = detach_music();
     t_error = BASSMOD_OK;
-}
+} // `old` is destroyed here, outside the locks
 
 void Engine::reset_tracking(std::int32_t order, std::int32_t row)
 {
