@@ -1,5 +1,7 @@
 #include "app/archive_trailer.h"
 
+#include <QFile>
+
 namespace {
 std::uint32_t read_be32(const unsigned char* p)
 {
@@ -26,4 +28,15 @@ std::array<unsigned char, ArchiveTrailer::kSize> encode_archive_trailer(const Ar
     write_be32(bytes.data(), trailer.offset);
     write_be32(bytes.data() + 4, trailer.length);
     return bytes;
+}
+
+std::optional<ArchiveTrailer> read_archive_trailer(QFile& file)
+{
+    const qint64 size = file.size();
+    std::array<unsigned char, ArchiveTrailer::kSize> bytes{};
+    if (size < static_cast<qint64>(ArchiveTrailer::kSize) || !file.seek(size - ArchiveTrailer::kSize)
+        || file.read(reinterpret_cast<char*>(bytes.data()), ArchiveTrailer::kSize)
+               != static_cast<qint64>(ArchiveTrailer::kSize))
+        return std::nullopt;
+    return decode_archive_trailer(bytes);
 }

@@ -4,6 +4,7 @@
 // length (not counting the trailer).
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct ArchiveTrailer {
     std::uint32_t offset = 0;
@@ -13,6 +14,12 @@ struct ArchiveTrailer {
     // Both numbers are used as signed file positions and must stay below 2^31.
     static constexpr std::uint32_t kLimit = 0x80000000u;
 };
+
+class QFile;
+
+// Reads the last 8 bytes of an open file; nullopt when the file is shorter or
+// cannot be read there. The file's position is left after the trailer.
+std::optional<ArchiveTrailer> read_archive_trailer(QFile& file);
 
 ArchiveTrailer decode_archive_trailer(const std::array<unsigned char, ArchiveTrailer::kSize>& bytes);
 std::array<unsigned char, ArchiveTrailer::kSize> encode_archive_trailer(const ArchiveTrailer& trailer);

@@ -49,13 +49,10 @@ UnpackResult unpack_resources(const QString& disk_path, const QString& resource_
         return UnpackResult::ErrorReading;
 
     const qint64 size = disk.size();
-    if (size < static_cast<qint64>(ArchiveTrailer::kSize) || !disk.seek(size - ArchiveTrailer::kSize))
+    const std::optional<ArchiveTrailer> found = read_archive_trailer(disk);
+    if (!found)
         seek_error();
-    std::array<unsigned char, ArchiveTrailer::kSize> bytes{};
-    if (disk.read(reinterpret_cast<char*>(bytes.data()), ArchiveTrailer::kSize)
-        != static_cast<qint64>(ArchiveTrailer::kSize))
-        seek_error();
-    const ArchiveTrailer trailer = decode_archive_trailer(bytes);
+    const ArchiveTrailer trailer = *found;
     if (trailer.offset >= ArchiveTrailer::kLimit || trailer.length >= ArchiveTrailer::kLimit)
         seek_error();
     // Past the end of the file nothing can be read: the copy stays empty.

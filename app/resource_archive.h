@@ -17,19 +17,18 @@ inline constexpr const char* kErrorReadingFile = "Error reading file";
 inline constexpr const char* kErrorWritingFile = "Error writing file";
 inline constexpr int kCopyBlockSize = 20000;
 
-// Copies `length` bytes from `offset` of `disk` to `copy`, in blocks of 20000 bytes
-// through one buffer. The copy ends after the first partial block, after a short
-// read (the file ended early) or a short write; a length that is a multiple of
-// 20000 ends with one more pass that requests, reads and writes 0 bytes. An offset
-// beyond the end of the file gives an empty copy. Returns the number of passes
-// (for tests) or throws QuiltError on a positioning error.
+// What the archive copy did, for tests: its passes and the bytes it wrote.
 struct CopyStats {
     int passes = 0;
     std::int64_t bytes = 0;
 };
 
 // The whole unpack step for the running disk `disk_path` into `resource_folder`.
-// Throws QuiltError ("I/O error 131") when the trailer cannot be read or holds a
+// The archive is copied in blocks of 20000 bytes through one buffer; the copy ends
+// after the first partial block, after a short read (the file ended early) or a
+// short write, and a length that is a multiple of 20000 ends with one more pass
+// that requests, reads and writes 0 bytes. An offset beyond the end of the file
+// gives an empty copy. Throws QuiltError ("I/O error 131") when the trailer cannot be read or holds a
 // position at or above 2^31. `on_end` receives each unpacked file.
 UnpackResult unpack_resources(const QString& disk_path, const QString& resource_folder,
                               const UnzipEndHandler& on_end, CopyStats* stats = nullptr);

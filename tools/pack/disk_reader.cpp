@@ -14,13 +14,12 @@ DiskListing list_disk(const QString& disk)
         return listing;
     }
     const qint64 size = file.size();
-    std::array<unsigned char, ArchiveTrailer::kSize> bytes{};
-    if (size < static_cast<qint64>(ArchiveTrailer::kSize) || !file.seek(size - ArchiveTrailer::kSize)
-        || file.read(reinterpret_cast<char*>(bytes.data()), ArchiveTrailer::kSize) != ArchiveTrailer::kSize) {
+    const std::optional<ArchiveTrailer> found = read_archive_trailer(file);
+    if (!found) {
         listing.error = QStringLiteral("%1 is not a disk: it is too short to carry an archive").arg(disk);
         return listing;
     }
-    const ArchiveTrailer trailer = decode_archive_trailer(bytes);
+    const ArchiveTrailer trailer = *found;
     listing.offset = trailer.offset;
     listing.length = trailer.length;
     if (static_cast<qint64>(trailer.offset) + trailer.length + static_cast<qint64>(ArchiveTrailer::kSize) != size) {
