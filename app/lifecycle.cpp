@@ -10,7 +10,6 @@
 #include "controls/text_label.h"
 #include "exitscreen/exit_window.h"
 #include "nfo/nfo_window.h"
-#include "platform/file_lookup.h"
 #include "platform/font_table.h"
 #include "platform/message_box.h"
 #include "platform/system_info.h"
@@ -30,11 +29,6 @@
 #include <memory>
 
 namespace {
-
-QString resource_file(const QString& name)
-{
-    return resolve_nocase(process_state().ResourceFolder, name);
-}
 
 // Steps 5 to 19; an error raised by any of them abandons the rest.
 StartUp start_up_from_unpack(TForm1& form)

@@ -1,6 +1,7 @@
 #pragma once
 // The player's process-wide state, gathered in one place. Nothing of it is saved.
 // Header only, so every folder can reach it: process_state() is the one instance.
+#include "platform/file_lookup.h"
 #include "player/song_catalogue.h"
 
 #include <QString>
@@ -40,4 +41,10 @@ inline ProcessState& process_state()
 {
     static ProcessState state;
     return state;
+}
+
+// The path of a file of the resource folder, its name matched without regard to case.
+inline QString resource_file(const QString& name)
+{
+    return resolve_nocase(process_state().ResourceFolder, name);
 }

@@ -2,7 +2,6 @@
 
 #include "app/process_state.h"
 #include "controls/animation_effect.h"
-#include "platform/file_lookup.h"
 #include "player/bassmod_dynamic.h"
 #include "skin/commands.h"
 #include "ui/tform4.h"
@@ -57,7 +56,7 @@ void exit_window_create(TForm4& form)
             request_close(form);
     };
     form.on_close = [] { exit_form_close(); };
-    const QString skin = resolve_nocase(process_state().ResourceFolder, QStringLiteral("exitskin.ini"));
+    const QString skin = resource_file(QStringLiteral("exitskin.ini"));
     if (QFileInfo(skin).isFile()) {
         form.skinned.loadskin(skin);
         form.AnimationEffect1->animateOnHide = !process_state().ExitLayered;

@@ -2,7 +2,6 @@
 
 #include "app/process_state.h"
 #include "controls/animation_effect.h"
-#include "platform/file_lookup.h"
 #include "skin/commands.h"
 #include "ui/tform2.h"
 
@@ -20,7 +19,7 @@ void nfo_window_create(TForm2& form)
         if (nfo_command_for(id) == NfoCommand::Exit)
             form.close();
     };
-    const QString skin = resolve_nocase(process_state().ResourceFolder, QStringLiteral("nfoskin.ini"));
+    const QString skin = resource_file(QStringLiteral("nfoskin.ini"));
     if (QFileInfo(skin).isFile())
         form.skinned.loadskin(skin);
 }
