@@ -6,6 +6,7 @@
 #include "app/resource_archive.h"
 #include "app/resource_folder.h"
 #include "app/termination.h"
+#include "app/window_fading.h"
 #include "controls/animation_effect.h"
 #include "controls/text_label.h"
 #include "exitscreen/exit_window.h"
@@ -73,11 +74,9 @@ StartUp start_up_from_unpack(TForm1& form)
     // 15. The first song, at volume 0.
     play_first_song(form);
 
-    // 16, 17. The window appears (the fade-in arrives with window fading).
+    // 16, 17. The window fades in with the volume, or appears later with its animation.
     if (s.FadeAvailable) {
-        form.AnimationEffect1->animateOnShow = false;
-        form.show();
-        QCoreApplication::processEvents();
+        fade_in_main_window(form);
     } else {
         s.ExitLayered = false;
         s.NfoLayered = false;

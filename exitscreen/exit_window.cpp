@@ -2,6 +2,7 @@
 
 #include "app/process_state.h"
 #include "controls/animation_effect.h"
+#include "platform/window_alpha.h"
 #include "player/bassmod_dynamic.h"
 #include "skin/commands.h"
 #include "ui/tform4.h"
@@ -13,15 +14,25 @@
 
 namespace {
 
+// Closes the window unless it is gone from the screen already (a press on the exit
+// area asks twice) or is being dragged (its drag's end asks again).
+void close_unless_dragged(TForm4& form)
+{
+    if (form.isVisible() && !form.skinned.dragging())
+        form.close();
+}
+
 // Closing is requested at once and carried out when the press handling has returned.
 void request_close(TForm4& form)
 {
-    QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&form, [&form] { close_unless_dragged(form); }, Qt::QueuedConnection);
 }
 
-// The close handler: the music pauses and the volume found at start comes back.
-void exit_form_close()
+// FormClose: the fade-out, then the music pauses and the volume found at start
+// comes back.
+void exit_form_close(TForm4& form)
 {
+    exit_fade_out(form);
     const ProcessState& s = process_state();
     if (s.SoundReady) {
         BASSMOD_MusicPause();
@@ -47,19 +58,25 @@ private:
 
 void exit_window_create(TForm4& form)
 {
+    const ProcessState& s = process_state();
     form.AnimationEffect1->animateOnHide = true;
     form.AnimationEffect1->animateOnShow = true;
+    form.on_show = [&form] { form.skinned.hover_poll(); };
     form.on_key_press = [&form](char) { form.close(); };
     form.skinned.on_left_press = [&form] { request_close(form); };
+    form.skinned.drag_follows_pointer = true;
+    form.skinned.on_drag_end = [&form] { request_close(form); };
     form.skinned.do_button_command = [&form](const QString& id) {
         if (exit_command_for(id) == ExitCommand::Exit)
             request_close(form);
     };
-    form.on_close = [] { exit_form_close(); };
+    form.on_close = [&form] { exit_form_close(form); };
     const QString skin = resource_file(QStringLiteral("exitskin.ini"));
     if (QFileInfo(skin).isFile()) {
+        if (s.ExitLayered)
+            set_window_alpha(form, 90);
         form.skinned.loadskin(skin);
-        form.AnimationEffect1->animateOnHide = !process_state().ExitLayered;
+        form.AnimationEffect1->animateOnHide = !s.ExitLayered;
     }
 }
 
@@ -75,4 +92,21 @@ void show_exit_window_modally(TForm4& form)
     if (form.isVisible())
         loop.exec();
     form.removeEventFilter(&watcher);
+}
+
+void exit_fade_out(TForm4& form)
+{
+    const ProcessState& s = process_state();
+    if (!s.ExitLayered)
+        return;
+    FadePace pace;
+    for (int n = 22; n >= 0; --n) {
+        set_window_alpha(form, 4 * n);
+        if (s.SoundReady && s.MusicActive) {
+            const int volume = static_cast<int>(BASSMOD_GetVolume()) - 4;
+            if (volume >= 0)
+                BASSMOD_SetVolume(static_cast<std::uint32_t>(volume));
+        }
+        pace.step_shown();
+    }
 }

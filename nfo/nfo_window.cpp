@@ -2,6 +2,7 @@
 
 #include "app/process_state.h"
 #include "controls/animation_effect.h"
+#include "platform/window_alpha.h"
 #include "skin/commands.h"
 #include "ui/tform2.h"
 
@@ -20,6 +21,10 @@ void nfo_window_create(TForm2& form)
             form.close();
     };
     const QString skin = resource_file(QStringLiteral("nfoskin.ini"));
-    if (QFileInfo(skin).isFile())
+    if (QFileInfo(skin).isFile()) {
+        // Translucent before its skin loads; it keeps 90 % for the whole run.
+        if (process_state().NfoLayered)
+            set_window_alpha(form, 90);
         form.skinned.loadskin(skin);
+    }
 }

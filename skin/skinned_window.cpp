@@ -95,7 +95,17 @@ void SkinnedWindow::Image1MouseDown(Qt::MouseButton button)
 
 void SkinnedWindow::start_drag()
 {
-    start_window_drag(window_);
+    if (!drag_follows_pointer) {
+        start_window_drag(window_);
+        return;
+    }
+    dragging_ = true;
+    // The follower calls back only while the window, and with it this engine, exists.
+    follow_pointer_drag(window_, Qt::LeftButton, [this] {
+        dragging_ = false;
+        if (on_drag_end)
+            on_drag_end();
+    });
 }
 
 void SkinnedWindow::hover_poll()

@@ -35,8 +35,11 @@ public:
     // Press of `button` (the position is not used: the press acts on hovered_area).
     void Image1MouseDown(Qt::MouseButton button);
     // Lets the user drag the window with the pointer until the button is released
-    // (window_drag.h: the window system's move, or a follower where it has none).
+    // (window_drag.h: the window system's move, or a follower where it has none;
+    // always the follower when drag_follows_pointer is set).
     void start_drag();
+    // True from a drag by the follower until its end.
+    bool dragging() const { return dragging_; }
     // The main window's Timer1 poll: hover update with the pointer's screen
     // position taken relative to the window's top-left corner.
     void hover_poll();
@@ -49,6 +52,10 @@ public:
     std::function<void()> on_areas_left;
     // Exit window only: a left press asks the window to close before anything else.
     std::function<void()> on_left_press;
+    // Exit window only: drags use the program's own pointer follower, so that the
+    // button's release comes back to the program, and on_drag_end runs at the end.
+    bool drag_follows_pointer = false;
+    std::function<void()> on_drag_end;
 
 private:
     // Paints `area` of the shown picture from `from` and repaints Image1.
@@ -57,6 +64,7 @@ private:
 
     QWidget& window_;
     PictureBox& image1_;
+    bool dragging_ = false;
 };
 
 // Sets `region` (window pixels) as the window's shape. An empty region hides the

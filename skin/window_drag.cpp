@@ -6,13 +6,16 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
+#include <utility>
 
 namespace {
 
 class DragFollower : public QObject {
 public:
-    DragFollower(QWidget& window, Qt::MouseButton button)
-        : QObject(qApp), window_(&window), button_(button), anchor_(QCursor::pos()), start_(window.pos())
+    DragFollower(QWidget& window, Qt::MouseButton button, std::function<void()> on_end)
+        : QObject(qApp), window_(&window), button_(button), anchor_(QCursor::pos()), start_(window.pos()),
+          on_end_(std::move(on_end))
     {
         qApp->installEventFilter(this);
     }
@@ -40,12 +43,15 @@ private:
     {
         qApp->removeEventFilter(this);
         deleteLater();
+        if (window_ && on_end_)
+            std::exchange(on_end_, {})();
     }
 
     QPointer<QWidget> window_;
     Qt::MouseButton button_;
     QPoint anchor_;
     QPoint start_;
+    std::function<void()> on_end_;
 };
 
 } // namespace
@@ -57,6 +63,11 @@ bool start_window_drag(QWidget& window, Qt::MouseButton button)
         grabber->releaseMouse();
     if (QWindow* handle = top->windowHandle(); handle && handle->startSystemMove())
         return true;
-    new DragFollower(*top, button);
+    new DragFollower(*top, button, {});
     return false;
+}
+
+void follow_pointer_drag(QWidget& window, Qt::MouseButton button, std::function<void()> on_end)
+{
+    new DragFollower(*window.window(), button, std::move(on_end));
 }

@@ -11,9 +11,16 @@
 // the press handler of `button`.
 //
 // Returns true when the window system does the move, false when the follower does.
+//
+// follow_pointer_drag starts the follower straight away, without asking the window
+// system: the button's release then stays with the program (the window system's
+// move would take it). `on_end` runs once when the follower ends, unless the
+// window has gone away.
 // Thread rules: user-interface thread only.
 #include <Qt>
+#include <functional>
 
 class QWidget;
 
 bool start_window_drag(QWidget& window, Qt::MouseButton button = Qt::LeftButton);
+void follow_pointer_drag(QWidget& window, Qt::MouseButton button, std::function<void()> on_end);

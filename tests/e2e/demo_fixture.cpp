@@ -154,6 +154,18 @@ void DemoDiskTest::TearDown()
     if (it == disks_.end() || !it->second || !it->second->running())
         return;
     Disk& d = *it->second;
+    // A run ends as a listener ends it: the quit button, then a key on the goodbye
+    // window. Escape first closes a menu that a test may have left open.
+    if (main_window_ != 0) {
+        press_key("Escape");
+        if (quit_to_goodbye_window()) {
+            QThread::msleep(200);
+            press_key("Escape");
+            EXPECT_EQ(d.wait_for_exit(10000), 0) << "quitting through the goodbye window";
+        }
+    }
+    if (!d.running())
+        return;
     d.terminate(SIGTERM);
     if (d.wait_for_exit(10000) == -1 && d.running()) {
         d.terminate(SIGKILL);

@@ -42,6 +42,8 @@ int differing_pixels(const QImage& a, const QImage& b);
 // The colour shown where a shaped window cuts itself away: the root window's.
 inline constexpr QRgb kBackground = 0xFFFF00FF;
 
+// Every test ends the player through its quit button and the goodbye window (or,
+// where that does not come up, with SIGTERM).
 class DemoDiskTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();

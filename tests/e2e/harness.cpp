@@ -300,7 +300,7 @@ void move_pointer(int x, int y)
     run_command("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y)});
 }
 
-void drag_pointer(QPoint from, QPoint to, int steps)
+void drag_pointer(QPoint from, QPoint to, int steps, const std::function<void()>& before_release)
 {
     move_pointer(from.x(), from.y());
     QThread::msleep(100);
@@ -312,6 +312,8 @@ void drag_pointer(QPoint from, QPoint to, int steps)
         QThread::msleep(30);
     }
     QThread::msleep(100);
+    if (before_release)
+        before_release();
     run_command("xdotool", {"mouseup", "1"});
 }
 

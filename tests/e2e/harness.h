@@ -96,8 +96,9 @@ QString demo_folder();
 // the X server has the event.
 void click_at(int x, int y, int button = 1);
 void move_pointer(int x, int y);
-// Presses the left button at `from`, moves to `to` in `steps` steps, releases.
-void drag_pointer(QPoint from, QPoint to, int steps = 8);
+// Presses the left button at `from`, moves to `to` in `steps` steps, runs
+// `before_release` (if any) while the button is still held, releases.
+void drag_pointer(QPoint from, QPoint to, int steps = 8, const std::function<void()>& before_release = {});
 void press_key(const QString& key);
 
 // Polls `done` every 20 ms until it is true or `timeout_ms` have passed; returns

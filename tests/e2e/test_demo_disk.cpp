@@ -195,6 +195,30 @@ TEST_F(DemoDisk, QuitThenKeyOnTheGoodbyeWindowEndsCleanly)
     EXPECT_TRUE(disk().resource_folders().isEmpty());
 }
 
+// The NFO and goodbye windows stand at 90 percent opacity: under X11 their
+// _NET_WM_WINDOW_OPACITY, set also where no compositor shows it.
+TEST_F(DemoDisk, NfoAndGoodbyeWindowsAreNinetyPercentOpaque)
+{
+    const QSize nfo_size = QImage(demo_folder() + "/resources/nfo_up.bmp").size();
+    press("BUTTON_NFO");
+    std::optional<ShownWindow> nfo;
+    ASSERT_TRUE(wait_until([&] {
+        nfo = other_window();
+        return nfo && nfo->geometry.size() == nfo_size;
+    }, 10000)) << describe_windows(disk().pid());
+    EXPECT_EQ(window_opacity(nfo->id), 0xE5E5E5E5ul);
+    QThread::msleep(200);
+    press_key("Escape");
+    ASSERT_TRUE(wait_until([&] { return !other_window(); }, 10000)) << describe_windows(disk().pid());
+
+    const auto goodbye = quit_to_goodbye_window();
+    ASSERT_TRUE(goodbye) << describe_windows(disk().pid());
+    EXPECT_EQ(window_opacity(goodbye->id), 0xE5E5E5E5ul);
+    QThread::msleep(200);
+    press_key("Return");
+    EXPECT_EQ(disk().wait_for_exit(10000), 0) << disk().output().toStdString();
+}
+
 TEST_F(DemoDiskWithoutSongs, StaysSilentNamesTheSongsAndEndsCleanly)
 {
     EXPECT_EQ(title(), title_of_song(0));

@@ -171,6 +171,14 @@ QString window_name(unsigned long window)
     return name_of(d, window);
 }
 
+std::optional<unsigned long> window_opacity(unsigned long window)
+{
+    Display* const d = open_display();
+    if (!d)
+        return std::nullopt;
+    return cardinal_property(d, window, XInternAtom(d, "_NET_WM_WINDOW_OPACITY", False));
+}
+
 bool paint_root(QRgb colour)
 {
     Display* const d = open_display();

@@ -35,6 +35,10 @@ std::vector<ShownWindow> shown_windows(qint64 pid);
 // The window's name as above; empty when it has none or does not exist.
 QString window_name(unsigned long window);
 
+// The window's _NET_WM_WINDOW_OPACITY (0xFFFFFFFF is opaque); nullopt when it has
+// none or does not exist.
+std::optional<unsigned long> window_opacity(unsigned long window);
+
 // Sets the root window's background to `colour` and repaints it, so that what a
 // shaped window cuts away shows a colour no skin uses. False without a display.
 bool paint_root(QRgb colour);
