@@ -176,7 +176,9 @@ std::optional<unsigned long> window_opacity(unsigned long window)
     Display* const d = open_display();
     if (!d)
         return std::nullopt;
-    return cardinal_property(d, window, XInternAtom(d, "_NET_WM_WINDOW_OPACITY", False));
+    const auto value = cardinal_property(d, window, XInternAtom(d, "_NET_WM_WINDOW_OPACITY", False));
+    // Xlib hands 32-bit items over in a long, sign-extended.
+    return value ? std::optional<unsigned long>(*value & 0xFFFFFFFFul) : std::nullopt;
 }
 
 bool paint_root(QRgb colour)
