@@ -10,6 +10,7 @@
 #include "player/general_settings.h"
 #include "player/playback.h"
 #include "player_fixture.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/module_writer.h"
 
 #include <QCoreApplication>
@@ -25,21 +26,6 @@
 #include <functional>
 
 namespace {
-
-// Processes events until `done` holds; false when it has not after `limit_ms`
-// (a bound against hanging, not a timing requirement).
-bool wait_until(const std::function<bool()>& done, int limit_ms = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit_ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // The disk driver's output file: raw 16-bit signed stereo samples.
 QString sound_file() { return qEnvironmentVariable("SDL_DISKAUDIOFILE"); }

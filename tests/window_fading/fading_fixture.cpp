@@ -3,11 +3,8 @@
 #include "platform/system_info.h"
 #include "player/bassmod_dynamic.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -97,17 +94,4 @@ std::vector<RecordedAlpha> FadingTest::changes_of(const QWidget* window) const
         if (r.window == window)
             out.push_back(r);
     return out;
-}
-
-bool FadingTest::wait_until(const std::function<bool()>& done, int limit_ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit_ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
 }

@@ -5,6 +5,7 @@
 // initialised, at volume 100 with nothing loaded.
 #include "app/process_state.h"
 #include "platform/window_alpha.h"
+#include "tests/support/event_wait.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -42,10 +42,6 @@ protected:
     std::vector<int> alphas_of(const QWidget* window) const;
     // The recorded changes of `window`.
     std::vector<RecordedAlpha> changes_of(const QWidget* window) const;
-
-    // Processes events until `done` holds; false when it has not after `limit_ms`
-    // (a bound against hanging, not a timing requirement).
-    static bool wait_until(const std::function<bool()>& done, int limit_ms = 5000);
 
     QTemporaryDir resources;
     std::vector<RecordedAlpha> recorded;
