@@ -5,6 +5,7 @@
 #include "app/process_state.h"
 #include "app/resource_archive.h"
 #include "app/resource_folder.h"
+#include "app/skin_menu.h"
 #include "app/termination.h"
 #include "app/window_fading.h"
 #include "controls/animation_effect.h"
@@ -18,6 +19,7 @@
 #include "player/bassmod_dynamic.h"
 #include "player/general_settings.h"
 #include "player/playback.h"
+#include "player/sound_settings.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
@@ -49,8 +51,9 @@ StartUp start_up_from_unpack(TForm1& form)
         return StartUp::Fatal;
     }
 
-    // 6. The main window's skin. (7, the skin menu, arrives with skin switching.)
+    // 6. The main window's skin. 7. The skin menu.
     form.skinned.loadskin(resource_file(QStringLiteral("mainskin.ini")));
+    build_skin_menu(form);
 
     // 8 to 11. The catalogue, the general settings, the application title.
     s.catalogue.emplace();
@@ -153,6 +156,7 @@ int run_player()
     auto form4 = std::make_unique<TForm4>();
     exit_window_create(*form4);
     auto form3 = std::make_unique<TForm3>();
+    connect_sound_settings(*form3, *form1);
 
     int status = 0;
     if (!termination_signal()) {

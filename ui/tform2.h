@@ -37,6 +37,9 @@ public:
     void font1Click();      // FontDialog1 preset with the memo's font; OK sets the memo's font
 
     SkinnedWindow skinned;
+    // The text and looks have been applied for the current skin; a skin switch
+    // clears it so that the next showing applies them again.
+    bool NfoLoaded = false;
 
     std::function<void()> on_show;            // FormShow
     std::function<void(char key)> on_key_press; // FormKeyPress (window and memo)
