@@ -1,5 +1,7 @@
 #include "playback_fixture.h"
 
+#include "test_library.h"
+
 #include "platform/message_box.h"
 #include "player/bassmod_dynamic.h"
 #include "player/general_settings.h"
@@ -33,31 +35,13 @@ std::vector<std::uint8_t> module_bytes(int orders, int rows)
     return write_xm(m);
 }
 
-namespace {
-
-// The library is released once all tests have run, as the program does at its end.
-class LibraryRelease : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (is_music_library_loaded()) {
-            BASSMOD_Free();
-            unload_music_library();
-        }
-    }
-};
-[[maybe_unused]] ::testing::Environment* const library_release =
-    ::testing::AddGlobalTestEnvironment(new LibraryRelease);
-
-} // namespace
-
 void Playback::SetUp()
 {
     PlayerTest::SetUp();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Files")));
     previous_folder_ = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    ASSERT_TRUE(library_started());
+    ASSERT_TRUE(test_library_started());
     BASSMOD_MusicFree();
     BASSMOD_SetVolume(100);
     process_state().SoundReady = true;
@@ -71,17 +55,6 @@ void Playback::TearDown()
     set_message_handler({});
     QDir::setCurrent(previous_folder_);
     PlayerTest::TearDown();
-}
-
-bool Playback::library_started()
-{
-    static const bool started = [] {
-        const QFileInfo library(QStringLiteral(QM_BASSMOD_PATH));
-        if (!load_music_library(library.absolutePath(), library.fileName()))
-            return false;
-        return BASSMOD_Init(-1, 44100, 32) != 0;
-    }();
-    return started;
 }
 
 void Playback::add_module(const char* name, const std::vector<std::uint8_t>& bytes)

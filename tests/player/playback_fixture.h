@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the tests that play through the real music library (bassmod.so
-// of this build, loaded with the binding) and real module files in "Files" under
+// of this build, test_library.h) and real module files in "Files" under
 // the current directory. The sound goes to SDL's disk driver (see qt_test_main.cpp);
 // tests that listen read its file.
 #include "player_fixture.h"
@@ -27,9 +27,6 @@ class Playback : public PlayerTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Loads the library once per process from the build and initialises it.
-    static bool library_started();
 
     void add_module(const char* name, const std::vector<std::uint8_t>& bytes);
 

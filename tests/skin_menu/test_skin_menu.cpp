@@ -11,6 +11,7 @@
 #include "player/bassmod_dynamic.h"
 #include "player/general_settings.h"
 #include "player/playback.h"
+#include "tests/player/test_library.h"
 #include "tests/skin/skin_fixtures.h"
 #include "tests/support/module_writer.h"
 #include "ui/tform1.h"
@@ -68,20 +69,6 @@ void write_skin(const QString& folder, const SkinSizes& sizes, const QString& ti
     write_text(d.filePath(QStringLiteral("generell.ini")),
                QStringLiteral("[NFO]\ntitle=%1\n[Color]\nNFO=255\n[Posi]\nlistbox1.height=120\n").arg(title));
 }
-
-// The library is released once all tests have run, as the program does at its end.
-class LibraryRelease : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (is_music_library_loaded()) {
-            BASSMOD_Free();
-            unload_music_library();
-        }
-    }
-};
-[[maybe_unused]] ::testing::Environment* const library_release =
-    ::testing::AddGlobalTestEnvironment(new LibraryRelease);
 
 class SkinMenu : public ::testing::Test {
 protected:
@@ -185,21 +172,21 @@ TEST_F(SkinMenu, SwitchingReloadsAllThreeSkinsAndTheSettingsAndDefaultBringsTheR
     start();
     expect_sizes(kRoot);
     ASSERT_EQ(main->title->caption(), QStringLiteral("Root Disk"));
-    nfo->NfoLoaded = true;
-
-    choose(QStringLiteral("Amber"));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
-    expect_sizes(kAmber);
-    EXPECT_EQ(main->title->caption(), QStringLiteral("Amber Disk"));
-    EXPECT_FALSE(nfo->NfoLoaded);
-    EXPECT_EQ(process_state().HighlightList, QStringLiteral("Quilt;255"));
-
-    nfo->NfoLoaded = true;
-    choose(QStringLiteral("Default"));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
-    expect_sizes(kRoot);
-    EXPECT_EQ(main->title->caption(), QStringLiteral("Root Disk"));
-    EXPECT_FALSE(nfo->NfoLoaded);
+    const struct {
+        const char* item;
+        SkinSizes sizes;
+        const char* title;
+    } steps[] = {{"Amber", kAmber, "Amber Disk"}, {"Default", kRoot, "Root Disk"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.item);
+        nfo->NfoLoaded = true;
+        choose(QLatin1String(step.item));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+        expect_sizes(step.sizes);
+        EXPECT_EQ(main->title->caption(), QLatin1String(step.title));
+        EXPECT_FALSE(nfo->NfoLoaded);
+        EXPECT_EQ(process_state().HighlightList, QStringLiteral("Quilt;255"));
+    }
 }
 
 TEST_F(SkinMenu, FoldersNamedWithAnAmpersandOrDefaultCanBeChosen)
@@ -294,9 +281,7 @@ TEST_F(SkinMenu, TheMusicPlaysOnWithTheSameSongListAndVolume)
                               "name1=One\nfile1=one.xm\nname2=Two\nfile2=two.xm\nname3=Three\nfile3=three.xm\n"));
     const QString previous_folder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root.path()));
-    const QFileInfo library(QStringLiteral(QM_BASSMOD_PATH));
-    ASSERT_TRUE(load_music_library(library.absolutePath(), library.fileName()));
-    ASSERT_TRUE(BASSMOD_Init(-1, 44100, 32));
+    ASSERT_TRUE(test_library_started());
     start();
     connect_playback(*main);
     BASSMOD_SetVolume(70);
