@@ -133,8 +133,10 @@ Run run_once(Display* display, const QString& program, const QString& folder, co
     return run;
 }
 
+// The median of the known values (negative ones are unknown: a run that never got there).
 double median(std::vector<double> values)
 {
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
     std::sort(values.begin(), values.end());
     return values.empty() ? -1 : values[values.size() / 2];
 }
@@ -221,8 +223,9 @@ int main(int argc, char** argv)
     std::printf("  %-28s %7.1f\n", "ready (mapped, music heard)", p);
     std::printf("  %-28s %7.1f\n", "bare window mapped", b);
 
-    const double peak_player = median_of(player, [](const Run& r) { return r.peak_kb / 1024.0; });
-    const double peak_bare = median_of(bare, [](const Run& r) { return r.peak_kb / 1024.0; });
+    const auto peak_mb = [](const Run& r) { return r.peak_kb > 0 ? static_cast<double>(r.peak_kb) / 1024.0 : -1.0; };
+    const double peak_player = median_of(player, peak_mb);
+    const double peak_bare = median_of(bare, peak_mb);
     const double module_mb = static_cast<double>(largest_module) / (1024.0 * 1024.0);
     const double memory_budget = kMemoryGoal * peak_bare + module_mb;
     std::printf("startup time: ratio %.2f (disk %.1f ms / bare window %.1f ms, median of %d paired runs; goal <= %.2f)\n",
