@@ -5,12 +5,13 @@
 // seconds with libopenmpt alone. Alternates the two `rounds` times (default 3)
 // and prints the median ratio, disk against libopenmpt. Needs xvfb-run and a
 // built demo (target demo_resources).
+#include "bench/support/demo_disk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <libopenmpt/libopenmpt.hpp>
 
@@ -50,24 +51,6 @@ double cpu_seconds_of(qint64 pid)
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-bool window_of(Display* display, Window window, qint64 pid)
-{
-    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pid_atom == None)
-        return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success && data) {
-        found = items == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long*>(data)) == pid;
-        XFree(data);
-    }
-    return found;
-}
-
 // CPU seconds the disk spends while it plays for `seconds`; -1 on failure.
 double disk_cost(Display* display, const QString& disk_folder, int seconds)
 {
@@ -91,7 +74,7 @@ double disk_cost(Display* display, const QString& disk_folder, int seconds)
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && window_of(display, event.xmap.window, pid))
+            if (event.type == MapNotify && window_of_process(display, event.xmap.window, pid))
                 mapped = true;
         }
         if (!mapped)
@@ -106,10 +89,7 @@ double disk_cost(Display* display, const QString& disk_folder, int seconds)
         if (before >= 0 && after >= 0)
             spent = after - before;
     }
-    process.terminate();
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished(2000);
+    stop_process(process);
     return spent;
 }
 
@@ -158,16 +138,11 @@ int main(int argc, char** argv)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     QTemporaryDir work;
     const QString disk = work.filePath("disk");
-    QDir().mkpath(disk + "/Files");
-    QProcess pack;
-    pack.start(QStringLiteral(QUILTMARK_PACK), {QStringLiteral(DEMO_FOLDER "/resources"), disk + "/quiltmark",
-                                                "--player", QStringLiteral(QUILTMARK_PLAYER)});
-    if (!pack.waitForFinished(60000) || pack.exitCode() != 0) {
+    if (pack_demo_disk(QStringLiteral(DEMO_FOLDER), QStringLiteral(QUILTMARK_PLAYER), QStringLiteral(QUILTMARK_PACK),
+                       disk) < 0) {
         std::fprintf(stderr, "bench_playback: packing the demo disk failed (build demo_resources first)\n");
         return 1;
     }
-    for (const QFileInfo& song : QDir(QStringLiteral(DEMO_FOLDER "/Files")).entryInfoList(QDir::Files))
-        QFile::copy(song.filePath(), disk + "/Files/" + song.fileName());
     QFile song_file(disk + "/Files/" + first_song());
     if (!song_file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "bench_playback: the demo's first song is missing\n");

@@ -10,12 +10,13 @@
 // music is playing (its SDL disk-driver output has grown). The disk carries the
 // player built with its milestones reported (bench_startup_player).
 // Needs an X server (run under xvfb-run) and a built demo (target demo_resources).
+#include "bench/support/demo_disk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
@@ -36,24 +37,6 @@ std::int64_t now_ns()
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
-bool window_of(Display* display, Window window, qint64 pid)
-{
-    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pid_atom == None)
-        return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success && data) {
-        found = items == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long*>(data)) == pid;
-        XFree(data);
-    }
-    return found;
 }
 
 qint64 file_size(const QByteArray& path)
@@ -108,7 +91,7 @@ Run run_once(Display* display, const QString& program, const QString& folder, co
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && window_of(display, event.xmap.window, pid))
+            if (event.type == MapNotify && window_of_process(display, event.xmap.window, pid))
                 mapped = true;
         }
         if (mapped && (sound_file.isEmpty() || file_size(sound_path) > 0)) {
@@ -121,10 +104,7 @@ Run run_once(Display* display, const QString& program, const QString& folder, co
         std::this_thread::sleep_for(std::chrono::seconds(1));
         run.peak_kb = peak_rss_kb(pid);
     }
-    process.terminate();
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished(2000);
+    stop_process(process);
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 2)
@@ -166,19 +146,11 @@ int main(int argc, char** argv)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     QTemporaryDir work;
     const QString disk = work.filePath("disk");
-    QDir().mkpath(disk);
-    QProcess pack;
-    pack.start(QStringLiteral(QUILTMARK_PACK), {QStringLiteral(DEMO_FOLDER "/resources"), disk + "/quiltmark",
-                                                "--player", QStringLiteral(QUILTMARK_PLAYER)});
-    if (!pack.waitForFinished(60000) || pack.exitCode() != 0) {
+    const qint64 largest_module = pack_demo_disk(QStringLiteral(DEMO_FOLDER), QStringLiteral(QUILTMARK_PLAYER),
+                                                 QStringLiteral(QUILTMARK_PACK), disk);
+    if (largest_module < 0) {
         std::fprintf(stderr, "bench_startup: packing the demo disk failed (build demo_resources first)\n");
         return 1;
-    }
-    QDir().mkpath(disk + "/Files");
-    qint64 largest_module = 0;
-    for (const QFileInfo& song : QDir(QStringLiteral(DEMO_FOLDER "/Files")).entryInfoList(QDir::Files)) {
-        QFile::copy(song.filePath(), disk + "/Files/" + song.fileName());
-        largest_module = std::max(largest_module, song.size());
     }
 
     std::uint64_t total_before = 0, total_after = 0;
