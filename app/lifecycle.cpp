@@ -6,6 +6,7 @@
 #include "app/resource_archive.h"
 #include "app/resource_folder.h"
 #include "app/skin_menu.h"
+#include "app/startup_trace.h"
 #include "app/termination.h"
 #include "app/window_fading.h"
 #include "controls/animation_effect.h"
@@ -50,9 +51,11 @@ StartUp start_up_from_unpack(TForm1& form)
         show_message(QString::fromLatin1(kErrorWritingFile));
         return StartUp::Fatal;
     }
+    startup_milestone(StartupMilestone::Unpacked);
 
     // 6. The main window's skin. 7. The skin menu.
     form.skinned.loadskin(resource_file(QStringLiteral("mainskin.ini")));
+    startup_milestone(StartupMilestone::SkinLoaded);
     build_skin_menu(form);
 
     // 8 to 11. The catalogue, the general settings, the application title.
@@ -73,12 +76,15 @@ StartUp start_up_from_unpack(TForm1& form)
     }
     s.StartVolume = start_volume;
     s.SoundReady = true;
+    startup_milestone(StartupMilestone::LibraryReady);
 
     // 15. The first song, at volume 0.
     play_first_song(form);
+    startup_milestone(StartupMilestone::SongPlaying);
 
     // 16, 17. The window fades in with the volume, or appears later with its animation.
     if (s.FadeAvailable) {
+        startup_milestone(StartupMilestone::WindowShown);
         fade_in_main_window(form);
     } else {
         s.ExitLayered = false;

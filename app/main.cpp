@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    prepare_window_system();
     QuiltApplication app(argc, argv);
     install_termination_handlers();
     return run_player();

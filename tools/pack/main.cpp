@@ -2,21 +2,25 @@
 // lists what a disk carries.
 #include "disk_reader.h"
 #include "disk_writer.h"
+#include "player_strip.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
 const char* const kUsage =
     "Usage:\n"
-    "  quiltmark-pack RESOURCE_FOLDER OUTPUT [--player PATH]\n"
+    "  quiltmark-pack RESOURCE_FOLDER OUTPUT [--player PATH] [--keep-symbols]\n"
     "      Packs every file and folder of RESOURCE_FOLDER into a ZIP archive and writes\n"
     "      the disk OUTPUT: the player program, the archive, and an 8-byte trailer\n"
     "      holding the archive's offset and length. The player defaults to the\n"
-    "      'quiltmark' beside this program.\n"
+    "      'quiltmark' beside this program. The player is written stripped of its\n"
+    "      symbols and debug information (with binutils' strip); --keep-symbols\n"
+    "      writes it as it is, for debugging a disk.\n"
     "  quiltmark-pack --list DISK\n"
     "      Lists the archive a disk carries.\n"
     "  quiltmark-pack --help\n"
@@ -62,12 +66,20 @@ int main(int argc, char** argv)
         player = args.at(at + 1);
         args.remove(at, 2);
     }
+    const bool keep_symbols = args.removeAll(QStringLiteral("--keep-symbols")) > 0;
     for (const QString& arg : args)
         if (arg.startsWith(QStringLiteral("--")))
             return fail(QStringLiteral("unknown option %1\n").arg(arg) + QString::fromLatin1(kUsage));
     if (args.size() != 2)
         return fail(QStringLiteral("expected RESOURCE_FOLDER and OUTPUT\n") + QString::fromLatin1(kUsage));
 
+    QTemporaryDir strip_work;
+    if (!keep_symbols) {
+        const StrippedPlayer stripped = strip_player(player, strip_work.path());
+        if (!stripped.ok)
+            return fail(stripped.error);
+        player = stripped.path;
+    }
     const PackResult result = pack_disk(args.at(0), player, args.at(1));
     if (!result.ok)
         return fail(result.error);
