@@ -128,9 +128,10 @@ TEST_F(PortableDemoDisk, TwoAtOnceUseTheirOwnFolders)
     second->set_wrapper(hiding_wrapper());
     // Both in one temporary folder: point the second at the first's.
     second->start_in(disk().temp_folder());
+    // Its own folder beside the first one's, then its window.
+    EXPECT_TRUE(wait_until([&] { return left_in(disk()).size() == 2; }, 60000))
+        << left_in(disk()).join(' ').toStdString() << second->output().toStdString();
     ASSERT_TRUE(second->wait_for_window_sized(up_picture().size(), 60000)) << second->output().toStdString();
-    const QStringList both = left_in(disk());
-    EXPECT_EQ(both.size(), 2) << both.join(' ').toStdString();
     second->terminate(SIGTERM);
     EXPECT_EQ(second->wait_for_exit(20000), 128 + SIGTERM);
     EXPECT_EQ(left_in(disk()).size(), 1) << "the first disk's folder stays while it runs";
