@@ -189,14 +189,12 @@ QString music_library_in(const QString& resource_folder)
 PackResult pack_disk(const QString& resource_folder, const QString& player, const QString& output)
 {
     PackResult result;
+    QTemporaryDir work;
     result.error = check_inputs(resource_folder, player, QStringLiteral("player"));
+    if (result.error.isEmpty() && !work.isValid())
+        result.error = QStringLiteral("cannot create a temporary folder");
     if (!result.error.isEmpty())
         return result;
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        result.error = QStringLiteral("cannot create a temporary folder");
-        return result;
-    }
     QString archive;
     result = resource_archive(resource_folder, work, archive);
     if (!result.ok)
@@ -208,16 +206,14 @@ PackResult pack_portable_disk(const QString& resource_folder, const QString& pla
                               const QString& output)
 {
     PackResult result;
+    QTemporaryDir work;
     result.error = check_inputs(resource_folder, player, QStringLiteral("player"));
     if (result.error.isEmpty())
         result.error = check_inputs(resource_folder, starter, QStringLiteral("starter"));
+    if (result.error.isEmpty() && !work.isValid())
+        result.error = QStringLiteral("cannot create a temporary folder");
     if (!result.error.isEmpty())
         return result;
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        result.error = QStringLiteral("cannot create a temporary folder");
-        return result;
-    }
     const RuntimeBundle bundle = collect_runtime(player, music_library_in(resource_folder), default_platform_plugin());
     if (!bundle.ok) {
         result.error = bundle.error;

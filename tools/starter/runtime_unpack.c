@@ -190,6 +190,28 @@ damaged:
     return NULL;
 }
 
+/* Creates the entries from `*current` on up to the next one that holds data and
+ * returns its descriptor, with `*left` its size; empty entries are created in
+ * passing. -1 when no entry is left, -2 on failure (message in `error`). */
+static int open_next(int folder, const struct entry* entries, uint32_t count, uint32_t* current, uint64_t* left,
+                     char* error, int error_size)
+{
+    for (; *current < count; ++*current) {
+        char name[QM_RUNTIME_MAX_NAME + 1];
+        memcpy(name, entries[*current].name, sizeof name);
+        const int fd = create_entry(folder, name, entries[*current].kind == QM_ENTRY_EXECUTABLE ? 0700 : 0600);
+        if (fd < 0) {
+            fail(error, error_size, "cannot write %s: %s", entries[*current].name, strerror(errno));
+            return -2;
+        }
+        *left = entries[*current].size;
+        if (*left > 0)
+            return fd;
+        close(fd);
+    }
+    return -1;
+}
+
 int unpack_runtime(int disk, const struct runtime_location* where, int folder, volatile sig_atomic_t* stop,
                    char* error, int error_size)
 {
@@ -212,22 +234,9 @@ int unpack_runtime(int disk, const struct runtime_location* where, int folder, v
     uint32_t current = 0;
     uint64_t left = 0; /* bytes still to write into the current entry */
     for (;;) {
-        /* Open the next entries (empty ones are done at once). */
-        while (fd < 0 && current < count) {
-            char name[QM_RUNTIME_MAX_NAME + 1];
-            memcpy(name, entries[current].name, sizeof name);
-            fd = create_entry(folder, name, entries[current].kind == QM_ENTRY_EXECUTABLE ? 0700 : 0600);
-            if (fd < 0) {
-                fail(error, error_size, "cannot write %s: %s", entries[current].name, strerror(errno));
-                goto done;
-            }
-            left = entries[current].size;
-            if (left == 0) {
-                close(fd);
-                fd = -1;
-                ++current;
-            }
-        }
+        if (fd < 0 && current < count
+            && (fd = open_next(folder, entries, count, &current, &left, error, error_size)) == -2)
+            goto done;
         if (*stop)
             goto done;
         if (xz.avail_in == 0 && at < end) {
@@ -261,19 +270,16 @@ int unpack_runtime(int disk, const struct runtime_location* where, int folder, v
                 close(fd);
                 fd = -1;
                 ++current;
-                if (used < produced && current < count) {
-                    char name[QM_RUNTIME_MAX_NAME + 1];
-                    memcpy(name, entries[current].name, sizeof name);
-                    fd = create_entry(folder, name, entries[current].kind == QM_ENTRY_EXECUTABLE ? 0700 : 0600);
-                    if (fd < 0) {
-                        fail(error, error_size, "cannot write %s: %s", entries[current].name, strerror(errno));
-                        goto done;
-                    }
-                    left = entries[current].size;
-                }
+                if (used < produced
+                    && (fd = open_next(folder, entries, count, &current, &left, error, error_size)) == -2)
+                    goto done;
             }
         }
         if (ret == LZMA_STREAM_END) {
+            /* Empty entries at the end of the index are still to be made. */
+            if (fd < 0 && current < count
+                && (fd = open_next(folder, entries, count, &current, &left, error, error_size)) == -2)
+                goto done;
             if (current != count || fd >= 0) {
                 fail(error, error_size, "the disk's runtime is damaged (it ends early)");
                 goto done;
