@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "app/application.h"
+#include "app/disk_file.h"
 #include "app/main_window_wiring.h"
 #include "app/process_state.h"
 #include "app/resource_archive.h"
@@ -41,7 +42,7 @@ StartUp start_up_from_unpack(TForm1& form)
 
     // 5. The archive into the resource folder.
     const UnpackResult unpacked = unpack_resources(
-        QCoreApplication::applicationFilePath(), s.ResourceFolder,
+        disk_file_path(), s.ResourceFolder,
         [](const QString&, bool) { process_state().UnpackDone = true; });
     if (unpacked == UnpackResult::ErrorReading) {
         show_message(QString::fromLatin1(kErrorReadingFile));
@@ -104,7 +105,7 @@ StartUp FormCreate(TForm1& form)
     ProcessState& s = process_state();
     // 1. Qt paints every widget double-buffered.
     // 2 to 4.
-    s.ProgramFolder = add_backslash(QCoreApplication::applicationDirPath());
+    s.ProgramFolder = add_backslash(disk_folder());
     s.ResourceFolder = create_resource_folder();
     s.FadeAvailable = translucency_available();
     try {

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   heroes-sound-tracks circuslinux-data console-data
   zlib1g-dev libfreetype-dev fonts-dejavu-core
-  binutils
+  liblzma-dev libc6-dev binutils util-linux mount
 )
 
 missing=()

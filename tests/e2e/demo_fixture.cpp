@@ -125,10 +125,11 @@ void DemoDiskTest::SetUp()
     if (!x_available())
         GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
     ASSERT_TRUE(pictures_) << "the demo content could not be read";
-    std::unique_ptr<Disk>& made = disks_[with_songs()];
+    std::unique_ptr<Disk>& made = disks_[disk_key()];
     if (!made)
-        made = make_demo_disk(with_songs());
+        made = make_demo_disk(with_songs(), portable());
     Disk* const disk = made.get();
+    disk->set_wrapper(wrapper());
     move_pointer(2, 2);
     disk->start();
     ASSERT_TRUE(wait_until(
@@ -140,7 +141,7 @@ void DemoDiskTest::SetUp()
                 }
             return false;
         },
-        15000))
+        portable() ? 60000 : 15000))
         << describe_windows(disk->pid()) << disk->output().toStdString();
     // Mapped is not yet drawn: wait for the picture to be on the screen.
     ASSERT_TRUE(wait_until([&] { return shows(up_picture(), area("BUTTON_QUIT").rect); }, 10000))
@@ -159,7 +160,7 @@ void DemoDiskTest::SetUp()
 
 void DemoDiskTest::TearDown()
 {
-    const auto it = disks_.find(with_songs());
+    const auto it = disks_.find(disk_key());
     if (it == disks_.end() || !it->second || !it->second->running())
         return;
     Disk& d = *it->second;

@@ -53,7 +53,11 @@ protected:
     // Whether this suite's disk has the demo songs in its Files/ folder (the disk
     // without them has an empty one).
     virtual bool with_songs() const { return true; }
-    Disk& disk() const { return *disks_.at(with_songs()); }
+    // Whether this suite's disk is a portable one, and what it is started through
+    // (see Disk::set_wrapper).
+    virtual bool portable() const { return false; }
+    virtual QStringList wrapper() const { return {}; }
+    Disk& disk() const { return *disks_.at(disk_key()); }
 
     // The main skin as the demo content holds it.
     static const QImage& up_picture() { return pictures_->up; }
@@ -92,6 +96,7 @@ private:
         std::vector<SkinArea> areas;
         QMap<QString, QString> songs;
     };
-    static inline std::map<bool, std::unique_ptr<Disk>> disks_;
+    int disk_key() const { return (with_songs() ? 1 : 0) + (portable() ? 2 : 0); }
+    static inline std::map<int, std::unique_ptr<Disk>> disks_;
     static inline std::unique_ptr<Pictures> pictures_;
 };

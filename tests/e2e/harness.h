@@ -43,10 +43,15 @@ extern const std::vector<TestArea> kTestMainAreas;
 // A running disk.
 class Disk {
 public:
-    // Packs `resources` into <root>/disk/quiltmark and makes an empty Files/ beside
-    // it; tests put their modules there before start(). Throws std::runtime_error
-    // when the packer fails.
-    explicit Disk(const QString& resources);
+    // Packs `resources` into <root>/disk/quiltmark (a portable disk with
+    // `portable`) and makes an empty Files/ beside it; tests put their modules
+    // there before start(). Throws std::runtime_error when the packer fails.
+    explicit Disk(const QString& resources, bool portable = false);
+    // A disk made before (a copy of the file `made`), laid out the same way.
+    struct Made {
+        QString file;
+    };
+    explicit Disk(const Made& made);
     ~Disk();
 
     QString folder() const { return root_.filePath("disk"); }
@@ -57,11 +62,21 @@ public:
     // Starts the disk from its folder. A disk can be started again after it ended:
     // each start begins with no sound file and no QTX folder left from before.
     void start();
+    // Starts it with `temp` as its temporary folder (another disk's, to run two
+    // disks side by side); leaves what is there alone.
+    void start_in(const QString& temp);
+    // Starts the disk through `wrapper` (a program and its arguments, followed by
+    // the disk's path), e.g. one that hides libraries first; empty: directly.
+    void set_wrapper(const QStringList& wrapper) { wrapper_ = wrapper; }
     bool running() const;
     // Waits for the process to end; returns its exit code, or -1 on timeout/crash.
     int wait_for_exit(int timeout_ms = 20000);
     void terminate(int signal);
+    // The process whose windows are the disk's: the disk itself, or for a portable
+    // disk the player its starter runs (once it runs).
     qint64 pid() const;
+    // The process started (a portable disk's starter).
+    qint64 started_pid() const;
     QString output() const;
 
     // The visible X window of the player whose name matches `name_regex`.
@@ -83,12 +98,14 @@ public:
 private:
     QTemporaryDir root_;
     std::unique_ptr<QProcess> process_;
+    QStringList wrapper_;
 };
 
 // The demo disk made by the build (target demo_resources): its resource folder
 // packed, its songs in Files/ (none when `with_songs` is false) and its NFO text
 // beside the disk. Throws std::runtime_error when the demo content is missing.
-std::unique_ptr<Disk> make_demo_disk(bool with_songs = true);
+// With `portable`, the portable demo disk the build made.
+std::unique_ptr<Disk> make_demo_disk(bool with_songs = true, bool portable = false);
 // The demo content's folder (resources/, Files/, Quiltmark.nfo).
 QString demo_folder();
 

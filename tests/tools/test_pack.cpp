@@ -140,3 +140,99 @@ TEST_F(Pack, HelpExplainsUsage)
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.contains("--list DISK"));
 }
+
+// Portable disks: the demo disk the build packed.
+namespace {
+
+QStringList portable_listing()
+{
+    const PackRun r = pack({"--list", QStringLiteral(QUILTMARK_PORTABLE_DEMO)});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    return r.out.split('\n');
+}
+
+bool has_line_ending(const QStringList& lines, const QString& prefix, const QString& end)
+{
+    for (const QString& line : lines)
+        if (line.startsWith(prefix) && line.endsWith(end))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(PortablePack, ListShowsTheKindTheRuntimeAndTheArchive)
+{
+    const QStringList lines = portable_listing();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith("portable disk")) << lines.first().toStdString();
+    for (const char* carried : {"  quiltmark", "  plugins/platforms/libqxcb.so", "  lib/libQt6Core.so.6",
+                                "  lib/libQt6Widgets.so.6", "  lib/libopenmpt.so.0", "  lib/libSDL2-2.0.so.0",
+                                "  lib/libzip.so.4", "  lib/libjpeg.so.62", "  system-libraries.txt"})
+        EXPECT_TRUE(has_line_ending(lines, "runtime ", carried)) << carried;
+    // What every desktop has stays out.
+    for (const char* left : {"libc.so.6", "libstdc++.so.6", "libX11.so.6", "libxcb.so.1", "libGL.so.1",
+                             "libEGL.so.1", "libfontconfig.so.1", "libfreetype.so.6", "libasound.so.2",
+                             "libpulse.so.0"})
+        EXPECT_FALSE(has_line_ending(lines, "runtime ", QStringLiteral("lib/") + left)) << left;
+    EXPECT_TRUE(has_line_ending(lines, "", "mainskin.ini"));
+}
+
+TEST_F(Pack, OrdinaryDisksListAsOrdinary)
+{
+    const QString disk = temp.filePath("disk");
+    ASSERT_EQ(pack({res, disk, "--player", player}).code, 0);
+    const PackRun r = pack({"--list", disk});
+    EXPECT_TRUE(r.out.startsWith("ordinary disk\n")) << r.out.toStdString();
+}
+
+TEST(PortablePack, DemoDiskStaysWithin30MB)
+{
+    EXPECT_LE(QFileInfo(QStringLiteral(QUILTMARK_PORTABLE_DEMO)).size(), 30LL * 1000 * 1000);
+}
+
+TEST_F(Pack, PortableNeedsAStarter)
+{
+    const PackRun r = pack({"--portable", res, temp.filePath("d"), "--player", player, "--starter",
+                            temp.filePath("nostarter")});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("cannot read the starter")) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("d")));
+}
+
+// A damaged runtime: the starter says so, ends with 1 and leaves no folder.
+TEST(PortableStarter, DamagedRuntimeIsAClearErrorAndLeavesNothing)
+{
+    QTemporaryDir temp;
+    QByteArray disk = read(QStringLiteral(QUILTMARK_PORTABLE_DEMO));
+    ASSERT_GT(disk.size(), 4000000);
+    struct Case {
+        const char* what;
+        qsizetype at;
+        const char* message;
+    } cases[] = {
+        {"xz data", 3000000, "the disk's runtime is damaged"},
+        {"runtime trailer marker", -1, "the disk carries no runtime"},
+    };
+    for (const Case& c : cases) {
+        QByteArray damaged = disk;
+        std::array<unsigned char, 8> t{};
+        std::memcpy(t.data(), disk.constData() + disk.size() - 8, 8);
+        const qsizetype at = c.at >= 0 ? c.at : static_cast<qsizetype>(decode_archive_trailer(t).offset) - 4;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        const QString path = temp.filePath("disk");
+        QFile::remove(path);
+        write(path, damaged);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QDir(temp.path()).mkpath("tmp");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", temp.filePath("tmp"));
+        p.setProcessEnvironment(env);
+        p.start(path, {});
+        ASSERT_TRUE(p.waitForFinished(120000)) << c.what;
+        EXPECT_EQ(p.exitCode(), 1) << c.what;
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(c.message)) << c.what;
+        EXPECT_TRUE(QDir(temp.filePath("tmp")).isEmpty()) << c.what;
+    }
+}

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -21,8 +22,18 @@ const char* const kUsage =
     "      'quiltmark' beside this program. The player is written stripped of its\n"
     "      symbols and debug information (with binutils' strip); --keep-symbols\n"
     "      writes it as it is, for debugging a disk.\n"
+    "  quiltmark-pack --portable RESOURCE_FOLDER OUTPUT [--player PATH] [--starter PATH]\n"
+    "      Writes a portable disk, which also starts where Qt 6, libopenmpt, SDL2,\n"
+    "      libzip and libjpeg are not installed (x86-64 Linux, glibc 2.36 or newer,\n"
+    "      X11 or XWayland). It adds about 20 MB: a small starter program (the\n"
+    "      'quiltmark-starter' beside this program) heads the disk, followed by an\n"
+    "      xz-compressed runtime of the player, the libraries it and bassmod.dll need\n"
+    "      and Qt's xcb platform plugin, all stripped of debug information. Libraries\n"
+    "      every desktop has (C library, X11/xcb core, OpenGL, fontconfig/freetype,\n"
+    "      sound servers) are left to the system. At each start the starter unpacks\n"
+    "      the runtime into a private temporary folder and deletes it at the end.\n"
     "  quiltmark-pack --list DISK\n"
-    "      Lists the archive a disk carries.\n"
+    "      Shows whether a disk is ordinary or portable and lists what it carries.\n"
     "  quiltmark-pack --help\n"
     "\n"
     "A resource folder holds mainskin.ini, nfoskin.ini, exitskin.ini, generell.ini, the\n"
@@ -33,6 +44,26 @@ int fail(const QString& message)
 {
     std::fprintf(stderr, "quiltmark-pack: %s\n", qPrintable(message));
     return 1;
+}
+
+// Removes `flag` from `args`; true when it was there.
+bool take_flag(QStringList& args, const QString& flag)
+{
+    return args.removeAll(flag) > 0;
+}
+
+// Removes `option` and its value from `args` into `value`; false when the value
+// is missing.
+bool take_path(QStringList& args, const QString& option, QString& value)
+{
+    const qsizetype at = args.indexOf(option);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    value = args.at(at + 1);
+    args.remove(at, 2);
+    return true;
 }
 
 } // namespace
@@ -52,20 +83,27 @@ int main(int argc, char** argv)
         const DiskListing listing = list_disk(args.at(1));
         if (!listing.ok)
             return fail(listing.error);
+        if (listing.portable) {
+            std::printf("portable disk: runtime at offset %u, %u bytes\n", listing.runtime_offset,
+                        listing.runtime_length);
+            for (const QString& line : listing.runtime_lines)
+                std::printf("runtime %s\n", qPrintable(line));
+        } else {
+            std::printf("ordinary disk\n");
+        }
         std::printf("archive at offset %u, %u bytes\n", listing.offset, listing.length);
         for (const QString& line : listing.lines)
             std::printf("%s\n", qPrintable(line));
         return 0;
     }
 
+    const bool portable = take_flag(args, QStringLiteral("--portable"));
     QString player = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quiltmark"));
-    const qsizetype at = args.indexOf(QStringLiteral("--player"));
-    if (at >= 0) {
-        if (at + 1 >= args.size())
-            return fail(QStringLiteral("--player needs a path"));
-        player = args.at(at + 1);
-        args.remove(at, 2);
-    }
+    QString starter = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quiltmark-starter"));
+    for (const auto& [option, value] : {std::pair{QStringLiteral("--player"), &player},
+                                        std::pair{QStringLiteral("--starter"), &starter}})
+        if (!take_path(args, option, *value))
+            return fail(QStringLiteral("%1 needs a path").arg(option));
     const bool keep_symbols = args.removeAll(QStringLiteral("--keep-symbols")) > 0;
     for (const QString& arg : args)
         if (arg.startsWith(QStringLiteral("--")))
@@ -80,9 +118,14 @@ int main(int argc, char** argv)
             return fail(stripped.error);
         player = stripped.path;
     }
-    const PackResult result = pack_disk(args.at(0), player, args.at(1));
+    const PackResult result = portable ? pack_portable_disk(args.at(0), player, starter, args.at(1))
+                                       : pack_disk(args.at(0), player, args.at(1));
     if (!result.ok)
         return fail(result.error);
+    if (portable)
+        std::printf("wrote the portable disk %s (%lld bytes): runtime of %d files in %lld bytes\n",
+                    qPrintable(args.at(1)), static_cast<long long>(result.disk_size), result.runtime_files,
+                    static_cast<long long>(result.runtime_size));
     std::printf("wrote %s: %d files, archive of %lld bytes\n", qPrintable(args.at(1)), result.files,
                 static_cast<long long>(result.archive_size));
     return 0;
