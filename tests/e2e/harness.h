@@ -45,8 +45,11 @@ class Disk {
 public:
     // Packs `resources` into <root>/disk/quiltmark and makes an empty Files/ beside
     // it; tests put their modules there before start(). Throws std::runtime_error
-    // when the packer fails.
-    explicit Disk(const QString& resources);
+    // when the packer fails. `pack_options` are added to the packer's command line.
+    explicit Disk(const QString& resources, const QStringList& pack_options = {});
+    // A disk that `make` lays out itself in the (empty) folder it is given, as a
+    // group would: resources, songs, packing. Throws what `make` throws.
+    explicit Disk(const std::function<void(const QString& disk_folder)>& make);
     ~Disk();
 
     QString folder() const { return root_.filePath("disk"); }
@@ -54,9 +57,10 @@ public:
     QString temp_folder() const { return root_.filePath("tmp"); }
     QString sound_file() const { return root_.filePath("sound.raw"); }
 
-    // Starts the disk from its folder. A disk can be started again after it ended:
-    // each start begins with no sound file and no QTX folder left from before.
-    void start();
+    // Starts the disk "quiltmark" of its folder, from `working_folder` (default: the
+    // disk's folder). A disk can be started again after it ended: each start
+    // begins with no sound file and no QTX folder left from before.
+    void start(const QString& working_folder = QString());
     bool running() const;
     // Waits for the process to end; returns its exit code, or -1 on timeout/crash.
     int wait_for_exit(int timeout_ms = 20000);

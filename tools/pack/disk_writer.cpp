@@ -12,6 +12,9 @@
 
 namespace {
 
+// A folder whose entries can be listed (and so packed).
+bool readable_folder(const QFileInfo& folder) { return folder.isReadable() && folder.isExecutable(); }
+
 QString zip_error_text(zip_t* z)
 {
     return QString::fromUtf8(zip_strerror(z));
@@ -38,6 +41,11 @@ PackResult write_archive(const QString& folder, const QString& path)
         const QFileInfo info(base.filePath(name));
         const QByteArray entry = name.toUtf8();
         if (info.isDir()) {
+            if (!readable_folder(info)) {
+                result.error = QStringLiteral("cannot read the folder %1").arg(info.filePath());
+                zip_discard(z);
+                return result;
+            }
             if (zip_dir_add(z, entry.constData(), ZIP_FL_ENC_UTF_8) < 0) {
                 result.error = QStringLiteral("cannot add %1: %2").arg(name, zip_error_text(z));
                 zip_discard(z);
@@ -90,13 +98,26 @@ bool append_file(QSaveFile& out, const QString& path, qint64& copied)
 
 } // namespace
 
+QString resource_folder_problem(const QString& resource_folder)
+{
+    const QFileInfo info(resource_folder);
+    if (!info.isDir())
+        return QStringLiteral("resource folder not found: %1").arg(resource_folder);
+    if (!readable_folder(info))
+        return QStringLiteral("cannot read the resource folder %1: it is not readable").arg(resource_folder);
+    if (QDir(resource_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return QStringLiteral("the resource folder %1 is empty: nothing to pack. quiltmark-pack --init %1 "
+                              "writes a starter folder.")
+            .arg(resource_folder);
+    return QString();
+}
+
 PackResult pack_disk(const QString& resource_folder, const QString& player, const QString& output)
 {
     PackResult result;
-    if (!QFileInfo(resource_folder).isDir()) {
-        result.error = QStringLiteral("resource folder not found: %1").arg(resource_folder);
+    result.error = resource_folder_problem(resource_folder);
+    if (!result.error.isEmpty())
         return result;
-    }
     const QFileInfo player_info(player);
     if (!player_info.isFile() || !QFile(player).open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("cannot read the player %1").arg(player);

@@ -1,22 +1,35 @@
-// quiltmark-pack: makes a music disk from the player and a resource folder, or
-// lists what a disk carries.
+// quiltmark-pack: makes a music disk from the player and a resource folder, checks
+// a resource folder, writes a starter one, or lists what a disk carries.
 #include "disk_reader.h"
 #include "disk_writer.h"
+#include "kit_commands.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
 
 namespace {
 
 const char* const kUsage =
     "Usage:\n"
-    "  quiltmark-pack RESOURCE_FOLDER OUTPUT [--player PATH]\n"
+    "  quiltmark-pack RESOURCE_FOLDER OUTPUT [--player PATH] [--files DIR] [--nfo FILE]\n"
+    "                [--no-check]\n"
     "      Packs every file and folder of RESOURCE_FOLDER into a ZIP archive and writes\n"
     "      the disk OUTPUT: the player program, the archive, and an 8-byte trailer\n"
     "      holding the archive's offset and length. The player defaults to the\n"
-    "      'quiltmark' beside this program.\n"
+    "      'quiltmark' beside this program. The folder is checked first (as --check,\n"
+    "      with Files/ and Quiltmark.nfo beside OUTPUT); an error stops the packing\n"
+    "      with exit status 2 and nothing written. --no-check skips the check.\n"
+    "  quiltmark-pack --check RESOURCE_FOLDER [--files DIR] [--nfo FILE]\n"
+    "      Checks the folder with the player's own readers and prints every error\n"
+    "      and warning. The songs are looked for in DIR (default: Files/ beside the\n"
+    "      folder), the NFO text is FILE (default: Quiltmark.nfo beside the folder).\n"
+    "      Exit status 2 when there is an error.\n"
+    "  quiltmark-pack --init FOLDER\n"
+    "      Writes a complete starter resource folder FOLDER (the demo's default skin,\n"
+    "      a commented generell.ini, dos_font.fon, bassmod.dll) and beside it a Files/\n"
+    "      folder with a note and an example Quiltmark.nfo.\n"
     "  quiltmark-pack --list DISK\n"
     "      Lists the archive a disk carries.\n"
     "  quiltmark-pack --help\n"
@@ -35,7 +48,9 @@ int fail(const QString& message)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The check tries the DOS font in a font table: a GUI application, on no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
@@ -53,6 +68,19 @@ int main(int argc, char** argv)
             std::printf("%s\n", qPrintable(line));
         return 0;
     }
+    if (!args.isEmpty() && args.first() == QStringLiteral("--init")) {
+        if (args.size() != 2)
+            return fail(QStringLiteral("--init takes one folder\n") + QString::fromLatin1(kUsage));
+        return init_kit(args.at(1));
+    }
+    CheckOptions check = CheckOptions::take(args);
+    if (!check.error.isEmpty())
+        return fail(check.error);
+    if (!args.isEmpty() && args.first() == QStringLiteral("--check")) {
+        if (args.size() != 2)
+            return fail(QStringLiteral("--check takes one resource folder\n") + QString::fromLatin1(kUsage));
+        return run_check(check.input(args.at(1), folder_beside(args.at(1)))) ? 0 : kCheckFailed;
+    }
 
     QString player = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quiltmark"));
     const qsizetype at = args.indexOf(QStringLiteral("--player"));
@@ -68,6 +96,8 @@ int main(int argc, char** argv)
     if (args.size() != 2)
         return fail(QStringLiteral("expected RESOURCE_FOLDER and OUTPUT\n") + QString::fromLatin1(kUsage));
 
+    if (!check.skip && !run_check(check.input(args.at(0), folder_beside(args.at(1)))))
+        return kCheckFailed;
     const PackResult result = pack_disk(args.at(0), player, args.at(1));
     if (!result.ok)
         return fail(result.error);
