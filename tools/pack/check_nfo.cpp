@@ -57,10 +57,17 @@ void check_nfo(const QString& nfo_file, KitReport& report)
     const QString shown = QDir::toNativeSeparators(nfo_file);
     const QString player_name = QStringLiteral("Quiltmark.nfo");
     QFile file(nfo_file);
-    if (!QFileInfo(nfo_file).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(nfo_file).isFile()) {
         report.warning(shown, QString(),
                        QStringLiteral("no NFO text: the NFO window shows \"No nfo-file found!\". Write it as %1 "
                                       "beside the disk, in code page 437.")
+                           .arg(player_name));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        report.warning(shown, QString(),
+                       QStringLiteral("cannot be read: the NFO window shows \"Couldn\u00B4t read %1!\". Make it "
+                                      "readable for everybody.")
                            .arg(player_name));
         return;
     }
