@@ -66,8 +66,8 @@ StartUp start_up_from_unpack(TForm1& form)
     s.HighlightList.clear();
 
     // 12. The sound options start from their defaults.
-    s.MusicFlags = 258;
-    s.InitFlags = 32;
+    s.MusicFlags = kStartMusicFlags;
+    s.InitFlags = kStartInitFlags;
 
     // 13, 14. The music library.
     std::int32_t start_volume = 0;

@@ -33,3 +33,9 @@ void remove_font_file(const QString& path)
     QFontDatabase::removeApplicationFont(it.value());
     added_fonts().erase(it);
 }
+
+QStringList font_file_families(const QString& path)
+{
+    const auto it = added_fonts().constFind(key_of(path));
+    return it == added_fonts().cend() ? QStringList() : QFontDatabase::applicationFontFamilies(it.value());
+}

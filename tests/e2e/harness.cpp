@@ -120,18 +120,24 @@ void write_test_resources(const QString& folder, const TestDiskSpec& spec)
     }
 }
 
-Disk::Disk(const QString& resources, bool portable)
+Disk::Disk(const QString& resources, const QStringList& pack_options)
+    : Disk([&](const QString& disk_folder) {
+          QDir(disk_folder).mkpath("Files");
+          QProcess pack;
+          pack.start(QStringLiteral(QUILTMARK_PACK), QStringList{resources, disk_folder + "/quiltmark", "--player",
+                                                                 QStringLiteral(QUILTMARK_PLAYER)}
+                                                         + pack_options);
+          if (!pack.waitForFinished(120000) || pack.exitCode() != 0)
+              throw std::runtime_error("quiltmark-pack failed: " + pack.readAllStandardError().toStdString());
+      })
 {
-    QDir(root_.path()).mkpath("disk/Files");
+}
+
+Disk::Disk(const std::function<void(const QString& disk_folder)>& make)
+{
+    QDir(root_.path()).mkpath("disk");
     QDir(root_.path()).mkpath("tmp");
-    QProcess pack;
-    QStringList args = {resources, folder() + "/quiltmark", "--player", QStringLiteral(QUILTMARK_PLAYER)};
-    if (portable)
-        args << "--portable";
-    pack.start(QStringLiteral(QUILTMARK_PACK), args);
-    // A portable disk's runtime takes a while to compress on a busy machine.
-    if (!pack.waitForFinished(portable ? 600000 : 30000) || pack.exitCode() != 0)
-        throw std::runtime_error("quiltmark-pack failed: " + pack.readAllStandardError().toStdString());
+    make(folder());
 }
 
 Disk::Disk(const Made& made)
@@ -152,22 +158,22 @@ Disk::~Disk()
     }
 }
 
-void Disk::start()
+void Disk::start(const QString& working_folder)
 {
     if (running())
         throw std::runtime_error("the disk is running already");
     QFile::remove(sound_file());
     for (const QString& left : resource_folders())
         QDir(temp_folder() + "/" + left).removeRecursively();
-    start_in(temp_folder());
+    start_in(temp_folder(), working_folder);
 }
 
-void Disk::start_in(const QString& temp)
+void Disk::start_in(const QString& temp, const QString& working_folder)
 {
     if (running())
         throw std::runtime_error("the disk is running already");
     process_ = std::make_unique<QProcess>();
-    process_->setWorkingDirectory(folder());
+    process_->setWorkingDirectory(working_folder.isEmpty() ? folder() : working_folder);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TMPDIR", temp);

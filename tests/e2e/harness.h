@@ -43,10 +43,13 @@ extern const std::vector<TestArea> kTestMainAreas;
 // A running disk.
 class Disk {
 public:
-    // Packs `resources` into <root>/disk/quiltmark (a portable disk with
-    // `portable`) and makes an empty Files/ beside it; tests put their modules
-    // there before start(). Throws std::runtime_error when the packer fails.
-    explicit Disk(const QString& resources, bool portable = false);
+    // Packs `resources` into <root>/disk/quiltmark and makes an empty Files/ beside
+    // it; tests put their modules there before start(). Throws std::runtime_error
+    // when the packer fails. `pack_options` are added to the packer's command line.
+    explicit Disk(const QString& resources, const QStringList& pack_options = {});
+    // A disk that `make` lays out itself in the (empty) folder it is given, as a
+    // group would: resources, songs, packing. Throws what `make` throws.
+    explicit Disk(const std::function<void(const QString& disk_folder)>& make);
     // A disk made before (a copy of the file `made`), laid out the same way.
     struct Made {
         QString file;
@@ -59,12 +62,13 @@ public:
     QString temp_folder() const { return root_.filePath("tmp"); }
     QString sound_file() const { return root_.filePath("sound.raw"); }
 
-    // Starts the disk from its folder. A disk can be started again after it ended:
-    // each start begins with no sound file and no QTX folder left from before.
-    void start();
+    // Starts the disk "quiltmark" of its folder, from `working_folder` (default: the
+    // disk's folder). A disk can be started again after it ended: each start
+    // begins with no sound file and no QTX folder left from before.
+    void start(const QString& working_folder = QString());
     // Starts it with `temp` as its temporary folder (another disk's, to run two
     // disks side by side); leaves what is there alone.
-    void start_in(const QString& temp);
+    void start_in(const QString& temp, const QString& working_folder = QString());
     // Starts the disk through `wrapper` (a program and its arguments, followed by
     // the disk's path), e.g. one that hides libraries first; empty: directly.
     void set_wrapper(const QStringList& wrapper) { wrapper_ = wrapper; }

@@ -28,7 +28,8 @@ protected:
     {
         const QString res = resources_.filePath("res");
         write_test_resources(res, spec);
-        auto disk = std::make_unique<Disk>(res);
+        // A disk without its library on purpose: the packer's check would refuse it.
+        auto disk = std::make_unique<Disk>(res, spec.with_library ? QStringList{} : QStringList{"--no-check"});
         save_file((disk->files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
         save_file((disk->files() + "/two.mod").toStdString(), write_mod(tone_module(64, 61, 120)));
         return disk;

@@ -15,6 +15,9 @@
 
 namespace {
 
+// A folder whose entries can be listed (and so packed).
+bool readable_folder(const QFileInfo& folder) { return folder.isReadable() && folder.isExecutable(); }
+
 QString zip_error_text(zip_t* z)
 {
     return QString::fromUtf8(zip_strerror(z));
@@ -41,6 +44,11 @@ PackResult write_archive(const QString& folder, const QString& path)
         const QFileInfo info(base.filePath(name));
         const QByteArray entry = name.toUtf8();
         if (info.isDir()) {
+            if (!readable_folder(info)) {
+                result.error = QStringLiteral("cannot read the folder %1").arg(info.filePath());
+                zip_discard(z);
+                return result;
+            }
             if (zip_dir_add(z, entry.constData(), ZIP_FL_ENC_UTF_8) < 0) {
                 result.error = QStringLiteral("cannot add %1: %2").arg(name, zip_error_text(z));
                 zip_discard(z);
@@ -94,8 +102,8 @@ bool append_file(QSaveFile& out, const QString& path, qint64& copied)
 // The resource folder and the program that heads the disk, checked.
 QString check_inputs(const QString& resource_folder, const QString& head, const QString& what)
 {
-    if (!QFileInfo(resource_folder).isDir())
-        return QStringLiteral("resource folder not found: %1").arg(resource_folder);
+    if (QString problem = resource_folder_problem(resource_folder); !problem.isEmpty())
+        return problem;
     const QFileInfo info(head);
     if (!info.isFile() || !QFile(head).open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read the %1 %2").arg(what, head);
@@ -239,3 +247,16 @@ PackResult pack_portable_disk(const QString& resource_folder, const QString& pla
     return write_disk({starter, runtime, archive}, true, output, result);
 }
 
+QString resource_folder_problem(const QString& resource_folder)
+{
+    const QFileInfo info(resource_folder);
+    if (!info.isDir())
+        return QStringLiteral("resource folder not found: %1").arg(resource_folder);
+    if (!readable_folder(info))
+        return QStringLiteral("cannot read the resource folder %1: it is not readable").arg(resource_folder);
+    if (QDir(resource_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return QStringLiteral("the resource folder %1 is empty: nothing to pack. quiltmark-pack --init %1 "
+                              "writes a starter folder.")
+            .arg(resource_folder);
+    return QString();
+}

@@ -13,6 +13,10 @@ struct PackResult {
     qint64 disk_size = 0;
 };
 
+// Why `resource_folder` cannot be packed: it is missing, cannot be read, or is
+// empty. Empty when it can.
+QString resource_folder_problem(const QString& resource_folder);
+
 // Packs every file and folder under `resource_folder` (names relative to it, '/'
 // separated) and writes the disk to `output` atomically with mode 0755. Nothing is
 // left behind on failure.

@@ -1,12 +1,13 @@
-// quiltmark-pack: makes a music disk from the player and a resource folder, or
-// lists what a disk carries.
+// quiltmark-pack: makes a music disk from the player and a resource folder, checks
+// a resource folder, writes a starter one, or lists what a disk carries.
 #include "disk_reader.h"
 #include "disk_writer.h"
+#include "kit_commands.h"
 #include "player_strip.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <utility>
@@ -16,13 +17,17 @@ namespace {
 const char* const kUsage =
     "Usage:\n"
     "  quiltmark-pack RESOURCE_FOLDER OUTPUT [--player PATH] [--keep-symbols]\n"
+    "                [--files DIR] [--nfo FILE] [--no-check]\n"
     "      Packs every file and folder of RESOURCE_FOLDER into a ZIP archive and writes\n"
     "      the disk OUTPUT: the player program, the archive, and an 8-byte trailer\n"
     "      holding the archive's offset and length. The player defaults to the\n"
     "      'quiltmark' beside this program. The player is written stripped of its\n"
     "      symbols and debug information (with binutils' strip); --keep-symbols\n"
-    "      writes it as it is, for debugging a disk.\n"
+    "      writes it as it is, for debugging a disk. The folder is checked first (as\n"
+    "      --check, with Files/ and Quiltmark.nfo beside OUTPUT); an error stops the\n"
+    "      packing with exit status 2 and nothing written. --no-check skips the check.\n"
     "  quiltmark-pack --portable RESOURCE_FOLDER OUTPUT [--player PATH] [--starter PATH]\n"
+    "                [--files DIR] [--nfo FILE] [--no-check]\n"
     "      Writes a portable disk, which also starts where Qt 6, libopenmpt, SDL2,\n"
     "      libzip and libjpeg are not installed (x86-64 Linux, glibc 2.36 or newer,\n"
     "      X11 or XWayland). It adds about 20 MB: a small starter program (the\n"
@@ -32,6 +37,15 @@ const char* const kUsage =
     "      every desktop has (C library, X11/xcb core, OpenGL, fontconfig/freetype,\n"
     "      sound servers) are left to the system. At each start the starter unpacks\n"
     "      the runtime into a private temporary folder and deletes it at the end.\n"
+    "  quiltmark-pack --check RESOURCE_FOLDER [--files DIR] [--nfo FILE]\n"
+    "      Checks the folder with the player's own readers and prints every error\n"
+    "      and warning. The songs are looked for in DIR (default: Files/ beside the\n"
+    "      folder), the NFO text is FILE (default: Quiltmark.nfo beside the folder).\n"
+    "      Exit status 2 when there is an error.\n"
+    "  quiltmark-pack --init FOLDER\n"
+    "      Writes a complete starter resource folder FOLDER (the demo's default skin,\n"
+    "      a commented generell.ini, dos_font.fon, bassmod.dll) and beside it a Files/\n"
+    "      folder with a note and an example Quiltmark.nfo.\n"
     "  quiltmark-pack --list DISK\n"
     "      Shows whether a disk is ordinary or portable and lists what it carries.\n"
     "  quiltmark-pack --help\n"
@@ -70,7 +84,9 @@ bool take_path(QStringList& args, const QString& option, QString& value)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The check tries the DOS font in a font table: a GUI application, on no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
@@ -96,6 +112,19 @@ int main(int argc, char** argv)
             std::printf("%s\n", qPrintable(line));
         return 0;
     }
+    if (!args.isEmpty() && args.first() == QStringLiteral("--init")) {
+        if (args.size() != 2)
+            return fail(QStringLiteral("--init takes one folder\n") + QString::fromLatin1(kUsage));
+        return init_kit(args.at(1));
+    }
+    CheckOptions check = CheckOptions::take(args);
+    if (!check.error.isEmpty())
+        return fail(check.error);
+    if (!args.isEmpty() && args.first() == QStringLiteral("--check")) {
+        if (args.size() != 2)
+            return fail(QStringLiteral("--check takes one resource folder\n") + QString::fromLatin1(kUsage));
+        return run_check(check.input(args.at(1), folder_beside(args.at(1)))) ? 0 : kCheckFailed;
+    }
 
     const bool portable = take_flag(args, QStringLiteral("--portable"));
     QString player = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quiltmark"));
@@ -104,13 +133,15 @@ int main(int argc, char** argv)
                                         std::pair{QStringLiteral("--starter"), &starter}})
         if (!take_path(args, option, *value))
             return fail(QStringLiteral("%1 needs a path").arg(option));
-    const bool keep_symbols = args.removeAll(QStringLiteral("--keep-symbols")) > 0;
+    const bool keep_symbols = take_flag(args, QStringLiteral("--keep-symbols"));
     for (const QString& arg : args)
         if (arg.startsWith(QStringLiteral("--")))
             return fail(QStringLiteral("unknown option %1\n").arg(arg) + QString::fromLatin1(kUsage));
     if (args.size() != 2)
         return fail(QStringLiteral("expected RESOURCE_FOLDER and OUTPUT\n") + QString::fromLatin1(kUsage));
 
+    if (!check.skip && !run_check(check.input(args.at(0), folder_beside(args.at(1)))))
+        return kCheckFailed;
     QTemporaryDir strip_work;
     if (!keep_symbols) {
         const StrippedPlayer stripped = strip_player(player, strip_work.path());
