@@ -12,3 +12,15 @@ public:
 
 // Shows the text of the error being handled (call from a catch block).
 void show_current_error();
+
+// Runs `handler` the way an event handler runs: an error it raises is shown
+// and the program goes on.
+template <typename Handler>
+void run_handler(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        show_current_error();
+    }
+}

@@ -8,5 +8,6 @@ int main(int argc, char** argv)
 {
     QuiltApplication app(argc, argv);
     install_termination_handlers();
+    install_display_loss_handler(FormDestroy);
     return run_player();
 }

@@ -139,7 +139,7 @@ Disk::~Disk()
     }
 }
 
-void Disk::start()
+void Disk::start(const StartOptions& options)
 {
     if (running())
         throw std::runtime_error("the disk is running already");
@@ -154,8 +154,12 @@ void Disk::start()
     env.insert("SDL_AUDIODRIVER", "disk");
     env.insert("SDL_DISKAUDIOFILE", sound_file());
     env.remove("QT_QPA_PLATFORM");
+    env.insert(options.environment);
     process_->setProcessEnvironment(env);
-    process_->start(folder() + "/quiltmark", {});
+    if (options.wrapper.isEmpty())
+        process_->start(folder() + "/quiltmark", {});
+    else
+        process_->start(options.wrapper.first(), options.wrapper.mid(1) << folder() + "/quiltmark");
     if (!process_->waitForStarted(10000))
         throw std::runtime_error("the disk did not start");
 }

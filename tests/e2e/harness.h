@@ -54,9 +54,17 @@ public:
     QString temp_folder() const { return root_.filePath("tmp"); }
     QString sound_file() const { return root_.filePath("sound.raw"); }
 
+    // How a disk is started beyond the usual: environment variables set on top
+    // (DISPLAY, TMPDIR, ...), and a command the player is run through (its
+    // arguments; the player's path is appended).
+    struct StartOptions {
+        QProcessEnvironment environment;
+        QStringList wrapper;
+    };
     // Starts the disk from its folder. A disk can be started again after it ended:
     // each start begins with no sound file and no QTX folder left from before.
-    void start();
+    void start(const StartOptions& options);
+    void start() { start(StartOptions{}); }
     bool running() const;
     // Waits for the process to end; returns its exit code, or -1 on timeout/crash.
     int wait_for_exit(int timeout_ms = 20000);
