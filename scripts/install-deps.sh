@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need, skipping
 # those already present. Runs as root on Debian 12.
+#   scripts/install-deps.sh              the packages below
+#   scripts/install-deps.sh PACKAGE...   just these (scripts/fuzz.sh: clang)
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,9 @@ packages=(
   heroes-sound-tracks circuslinux-data console-data
   zlib1g-dev libfreetype-dev fonts-dejavu-core
 )
+if (($#)); then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

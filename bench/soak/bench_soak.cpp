@@ -11,13 +11,14 @@
 // program drains, so an hour needs no disk space.
 // Needs an X server (run it under xvfb-run), xdotool and a built demo (target
 // demo_resources).
+#include "demo_disk.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <atomic>
@@ -35,38 +36,6 @@ namespace {
 constexpr int kNextX = 216 + 18;
 constexpr int kNextY = 212 + 13;
 constexpr int kRate = 44100;
-
-// A mapped top-level window of `pid`, or 0.
-Window window_of(Display* display, qint64 pid)
-{
-    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pid_atom == None)
-        return 0;
-    Window root_return = 0, parent_return = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
-            continue;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success && data) {
-            if (items == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long*>(data)) == pid)
-                found = children[i];
-            XFree(data);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
 
 QString title_of(Display* display, Window window)
 {
@@ -169,17 +138,11 @@ int main(int argc, char** argv)
     }
     QTemporaryDir work;
     const QString disk = work.filePath("disk");
-    QDir().mkpath(disk + "/Files");
     QDir().mkpath(work.filePath("tmp"));
-    QProcess pack;
-    pack.start(QStringLiteral(QUILTMARK_PACK), {QStringLiteral(DEMO_FOLDER "/resources"), disk + "/quiltmark",
-                                                "--player", QStringLiteral(QUILTMARK_PLAYER)});
-    if (!pack.waitForFinished(30000) || pack.exitCode() != 0) {
+    if (!pack_demo_disk(disk)) {
         std::fprintf(stderr, "bench_soak: packing the demo disk failed (build demo_resources first)\n");
         return 1;
     }
-    for (const QString& name : QDir(QStringLiteral(DEMO_FOLDER "/Files")).entryList(QDir::Files))
-        QFile::copy(QStringLiteral(DEMO_FOLDER "/Files/") + name, disk + "/Files/" + name);
     const QString fifo = work.filePath("sound.fifo");
     if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0) {
         std::fprintf(stderr, "bench_soak: cannot make the sound pipe\n");
@@ -207,7 +170,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     Window window = 0;
-    while (clock.elapsed() < 30000 && !(window = window_of(display, pid)))
+    while (clock.elapsed() < 30000 && !(window = mapped_window_of(display, pid)))
         QThread::msleep(50);
     while (clock.elapsed() < 30000 && sound.bytes() == 0)
         QThread::msleep(50);

@@ -3,6 +3,8 @@
 // "ready" and their ratio. Ready is: a top-level window of the process is mapped,
 // and for the disk also the music is playing (its SDL disk-driver output grows).
 // Needs an X server (run under xvfb-run) and a built demo (target demo_resources).
+#include "demo_disk.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,44 +12,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-// Whether a mapped top-level window of `pid` exists.
-bool window_mapped(Display* display, qint64 pid)
-{
-    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pid_atom == None)
-        return false;
-    Window root_return = 0, parent_return = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children, &count))
-        return false;
-    bool found = false;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
-            continue;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success && data) {
-            found = items == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long*>(data)) == pid;
-            XFree(data);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
 
 // Milliseconds from start to ready, or -1 after 20 s.
 double time_to_ready(Display* display, const QString& program, const QString& folder, const QString& sound_file)
@@ -69,7 +39,7 @@ double time_to_ready(Display* display, const QString& program, const QString& fo
     const bool needs_sound = !sound_file.isEmpty() && program.endsWith("quiltmark");
     double ready = -1;
     while (timer.elapsed() < 20000) {
-        if (window_mapped(display, process.processId())
+        if (mapped_window_of(display, process.processId()) != 0
             && (!needs_sound || QFileInfo(sound_file).size() > 0)) {
             ready = static_cast<double>(timer.nsecsElapsed()) / 1e6;
             break;
@@ -101,17 +71,10 @@ int main(int argc, char** argv)
     }
     QTemporaryDir work;
     const QString disk = work.filePath("disk");
-    QDir().mkpath(disk);
-    QProcess pack;
-    pack.start(QStringLiteral(QUILTMARK_PACK), {QStringLiteral(DEMO_FOLDER "/resources"), disk + "/quiltmark",
-                                                "--player", QStringLiteral(QUILTMARK_PLAYER)});
-    if (!pack.waitForFinished(30000) || pack.exitCode() != 0) {
+    if (!pack_demo_disk(disk)) {
         std::fprintf(stderr, "bench_startup: packing the demo disk failed (build demo_resources first)\n");
         return 1;
     }
-    QDir().mkpath(disk + "/Files");
-    for (const QString& name : QDir(QStringLiteral(DEMO_FOLDER "/Files")).entryList(QDir::Files))
-        QFile::copy(QStringLiteral(DEMO_FOLDER "/Files/") + name, disk + "/Files/" + name);
 
     std::vector<double> player, bare;
     for (int i = 0; i < runs; ++i) {
