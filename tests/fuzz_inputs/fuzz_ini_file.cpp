@@ -5,6 +5,8 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 
+#include <QStringList>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
