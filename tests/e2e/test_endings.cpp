@@ -51,10 +51,22 @@ private:
     QString name_;
 };
 
-// Closes a message box of the player by focusing it and pressing Return.
+// Closes a message box of the player by focusing it and pressing Return. The
+// box is the window titled exactly "Quiltmark" (xdotool's name search also
+// matches other windows of the player by their other name properties).
 bool dismiss_message_box(Disk& disk)
 {
-    const auto box = disk.wait_for_window("^Quiltmark$", 15000);
+    std::optional<QString> box;
+    wait_until(
+        [&] {
+            const auto ids = run_command("xdotool", {"search", "--onlyvisible", "--pid", QString::number(disk.pid()),
+                                                     "--name", "^Quiltmark$"});
+            for (const QString& id : ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList())
+                if (run_command("xdotool", {"getwindowname", id}) == QStringLiteral("Quiltmark"))
+                    box = id;
+            return box.has_value();
+        },
+        15000);
     if (!box)
         return false;
     run_command("xdotool", {"windowfocus", "--sync", *box});
