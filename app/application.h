@@ -18,3 +18,15 @@ void show_current_error();
 // the scroller's small repaint, 50 times a second, waits for no completion event
 // (which woke two threads per frame).
 void prepare_window_system();
+
+// Runs `handler` the way an event handler runs: an error it raises is shown
+// and the program goes on.
+template <typename Handler>
+void run_handler(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        show_current_error();
+    }
+}

@@ -158,10 +158,12 @@ int run_player()
         FormDestroy();
         return 1;
     }
+    // An error in a window's creation handler (a broken skin) is shown, and the
+    // program goes on with that window as far as it was set up.
     auto form2 = std::make_unique<TForm2>();
-    nfo_window_create(*form2);
+    run_handler([&] { nfo_window_create(*form2); });
     auto form4 = std::make_unique<TForm4>();
-    exit_window_create(*form4);
+    run_handler([&] { exit_window_create(*form4); });
     auto form3 = std::make_unique<TForm3>();
     connect_sound_settings(*form3, *form1);
 

@@ -9,5 +9,6 @@ int main(int argc, char** argv)
     prepare_window_system();
     QuiltApplication app(argc, argv);
     install_termination_handlers();
+    install_display_loss_handler(FormDestroy);
     return run_player();
 }

@@ -158,33 +158,35 @@ Disk::~Disk()
     }
 }
 
-void Disk::start(const QString& working_folder)
+void Disk::start(const StartOptions& options)
 {
     if (running())
         throw std::runtime_error("the disk is running already");
     QFile::remove(sound_file());
     for (const QString& left : resource_folders())
         QDir(temp_folder() + "/" + left).removeRecursively();
-    start_in(temp_folder(), working_folder);
+    start_in(temp_folder(), options);
 }
 
-void Disk::start_in(const QString& temp, const QString& working_folder)
+void Disk::start_in(const QString& temp, const StartOptions& options)
 {
     if (running())
         throw std::runtime_error("the disk is running already");
     process_ = std::make_unique<QProcess>();
-    process_->setWorkingDirectory(working_folder.isEmpty() ? folder() : working_folder);
+    process_->setWorkingDirectory(options.working_folder.isEmpty() ? folder() : options.working_folder);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TMPDIR", temp);
     env.insert("SDL_AUDIODRIVER", "disk");
     env.insert("SDL_DISKAUDIOFILE", sound_file());
     env.remove("QT_QPA_PLATFORM");
+    env.insert(options.environment);
     process_->setProcessEnvironment(env);
-    if (wrapper_.isEmpty())
+    const QStringList& wrapper = options.wrapper.isEmpty() ? wrapper_ : options.wrapper;
+    if (wrapper.isEmpty())
         process_->start(folder() + "/quiltmark", {});
     else
-        process_->start(wrapper_.first(), wrapper_.mid(1) << folder() + "/quiltmark");
+        process_->start(wrapper.first(), wrapper.mid(1) << folder() + "/quiltmark");
     if (!process_->waitForStarted(10000))
         throw std::runtime_error("the disk did not start");
 }

@@ -62,15 +62,26 @@ public:
     QString temp_folder() const { return root_.filePath("tmp"); }
     QString sound_file() const { return root_.filePath("sound.raw"); }
 
-    // Starts the disk "quiltmark" of its folder, from `working_folder` (default: the
-    // disk's folder). A disk can be started again after it ended: each start
-    // begins with no sound file and no QTX folder left from before.
-    void start(const QString& working_folder = QString());
+    // How a disk is started beyond the usual: environment variables set on top
+    // (DISPLAY, TMPDIR, ...), a command the player is run through (its arguments;
+    // the player's path is appended; empty: the disk's wrapper, see set_wrapper),
+    // and the folder it is started from (empty: the disk's folder).
+    struct StartOptions {
+        QProcessEnvironment environment;
+        QStringList wrapper;
+        QString working_folder;
+    };
+    // Starts the disk "quiltmark" of its folder. A disk can be started again after
+    // it ended: each start begins with no sound file and no QTX folder left from
+    // before.
+    void start(const StartOptions& options);
+    void start() { start(StartOptions{}); }
+    void start(const QString& working_folder) { start(StartOptions{{}, {}, working_folder}); }
     // Starts it with `temp` as its temporary folder (another disk's, to run two
     // disks side by side); leaves what is there alone.
-    void start_in(const QString& temp, const QString& working_folder = QString());
-    // Starts the disk through `wrapper` (a program and its arguments, followed by
-    // the disk's path), e.g. one that hides libraries first; empty: directly.
+    void start_in(const QString& temp, const StartOptions& options = StartOptions{});
+    // Runs every start of the disk through `wrapper` (a program and its arguments,
+    // followed by the disk's path), e.g. one that hides libraries first.
     void set_wrapper(const QStringList& wrapper) { wrapper_ = wrapper; }
     bool running() const;
     // Waits for the process to end; returns its exit code, or -1 on timeout/crash.
