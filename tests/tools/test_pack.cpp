@@ -176,7 +176,7 @@ TEST_F(Pack, PortableNeedsAStarter)
 TEST(PortableStarter, DamagedRuntimeIsAClearErrorAndLeavesNothing)
 {
     QTemporaryDir temp;
-    QByteArray disk = read(QStringLiteral(QUILTMARK_PORTABLE_DEMO));
+    QByteArray disk = read_file(QStringLiteral(QUILTMARK_PORTABLE_DEMO));
     ASSERT_GT(disk.size(), 4000000);
     struct Case {
         const char* what;
@@ -194,7 +194,7 @@ TEST(PortableStarter, DamagedRuntimeIsAClearErrorAndLeavesNothing)
         damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
         const QString path = temp.filePath("disk");
         QFile::remove(path);
-        write(path, damaged);
+        write_file(path, damaged);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QDir(temp.path()).mkpath("tmp");
         QProcess p;
