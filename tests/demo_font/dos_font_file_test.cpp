@@ -6,7 +6,7 @@
 // draws ordinary text with other fonts. FreeType numbers the glyphs of a font
 // whose first character is 0 as byte + 1 (0 is the missing-glyph glyph), and
 // drawing by glyph number works: QRawFont + QGlyphRun with index byte + 1.
-#include "tools/make_font/cp437.h"
+#include "platform/cp437.h"
 #include "tools/make_font/psf_font.h"
 
 #include <ft2build.h>
