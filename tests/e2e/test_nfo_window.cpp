@@ -81,6 +81,7 @@ TEST_F(NfoOnDemoDisk, TheNfoButtonShowsTheNfoInTheDosFontInTheTextArea)
         at = find(shot.copy(text_area), expected);
         return at.has_value();
     }, 5000)) << "the first line's glyphs are not in the text area";
+    // Kept in the build folder: the picture of the README's NFO section.
     shot.save(QDir(QUILTMARK_DEMO_DIR).filePath("../nfo_window.png"));
     if (at) {
         EXPECT_LT(at->x() + at->y(), 16) << "the text starts at the text area's corner";
