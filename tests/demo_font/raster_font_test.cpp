@@ -1,5 +1,6 @@
 // Reading .fon files back (platform/raster_font.h) and their Unicode twins in
 // the program's font table (platform/font_table.h).
+#include "gui_test.h"
 #include "platform/cp437.h"
 #include "platform/error.h"
 #include "platform/font_table.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFont>
 #include <QGlyphRun>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -36,17 +36,7 @@ QByteArray as_bytes(const std::vector<std::uint8_t>& v)
     return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
 }
 
-class RasterFontFile : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_demo_font";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
-};
+class RasterFontFile : public GuiTest {};
 
 BitmapFontDescription random_font(int width, std::uint8_t first, std::uint8_t last)
 {

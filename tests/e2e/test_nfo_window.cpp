@@ -50,8 +50,6 @@ std::optional<QPoint> find(const QImage& image, const QImage& pattern)
 TEST_F(NfoOnDemoDisk, TheNfoButtonShowsTheNfoInTheDosFontInTheTextArea)
 {
     const QDir resources(demo_folder() + "/resources");
-    const QSize nfo_size = QImage(resources.filePath("nfo_up.bmp")).size();
-    ASSERT_FALSE(nfo_size.isEmpty());
     const QMap<QString, QString> posi = read_ini_section(resources.filePath("generell.ini"), "Posi");
     const QRect text_area(posi.value("memo1.left").toInt(), posi.value("memo1.top").toInt(),
                           posi.value("memo1.width").toInt(), posi.value("memo1.height").toInt());
@@ -67,12 +65,8 @@ TEST_F(NfoOnDemoDisk, TheNfoButtonShowsTheNfoInTheDosFontInTheTextArea)
     const QImage expected = cells(font, first_line, colour_setting(colours, "nfo"),
                                   colour_setting(colours, "nfo background"));
 
-    press("BUTTON_NFO");
-    std::optional<ShownWindow> nfo;
-    ASSERT_TRUE(wait_until([&] {
-        nfo = other_window();
-        return nfo && nfo->geometry.size() == nfo_size;
-    }, 10000)) << describe_windows(disk().pid());
+    const std::optional<ShownWindow> nfo = open_nfo_window();
+    ASSERT_TRUE(nfo) << describe_windows(disk().pid());
 
     QImage shot;
     std::optional<QPoint> at;
