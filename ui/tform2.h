@@ -37,9 +37,6 @@ public:
     void font1Click();      // FontDialog1 preset with the memo's font; OK sets the memo's font
 
     SkinnedWindow skinned;
-    // The text and looks have been applied for the current skin; a skin switch
-    // clears it so that the next showing applies them again.
-    bool NfoLoaded = false;
 
     // The text has been loaded for the current skin. Set at the start of a
     // loading (so a failed one is not retried at the next showing); a skin
