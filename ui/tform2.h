@@ -37,8 +37,10 @@ public:
     void font1Click();      // FontDialog1 preset with the memo's font; OK sets the memo's font
 
     SkinnedWindow skinned;
-    // The text and looks have been applied for the current skin; a skin switch
-    // clears it so that the next showing applies them again.
+
+    // The text has been loaded for the current skin. Set at the start of a
+    // loading (so a failed one is not retried at the next showing); a skin
+    // switch clears it, so the next showing reads the NFO file again.
     bool NfoLoaded = false;
 
     std::function<void()> on_show;            // FormShow

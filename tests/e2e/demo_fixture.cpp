@@ -261,3 +261,17 @@ std::optional<ShownWindow> DemoDiskTest::quit_to_goodbye_window() const
         10000);
     return goodbye;
 }
+
+std::optional<ShownWindow> DemoDiskTest::open_nfo_window() const
+{
+    const QSize nfo_size = QImage(demo_folder() + "/resources/nfo_up.bmp").size();
+    press("BUTTON_NFO");
+    std::optional<ShownWindow> nfo;
+    wait_until(
+        [&] {
+            nfo = other_window();
+            return nfo && nfo->geometry.size() == nfo_size;
+        },
+        10000);
+    return nfo && nfo->geometry.size() == nfo_size ? nfo : std::nullopt;
+}

@@ -85,6 +85,8 @@ protected:
     std::optional<ShownWindow> other_window() const;
     // Closes the main window with its quit button and waits for the goodbye window.
     std::optional<ShownWindow> quit_to_goodbye_window() const;
+    // Presses the NFO button and waits for the NFO window (the size of its skin picture).
+    std::optional<ShownWindow> open_nfo_window() const;
 
     unsigned long main_window_ = 0;
     std::size_t frames_at_start_ = 0; // sound written when the window had come up

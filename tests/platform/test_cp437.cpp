@@ -1,5 +1,6 @@
-// The code page 437 table against published values and against glibc's iconv.
-#include "tools/make_font/cp437.h"
+// The code page 437 table against published values and against glibc's iconv,
+// and DOS text decoded with it.
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -54,4 +55,20 @@ TEST(Cp437Table, AgreesWithIconvOnPrintableBytes)
         EXPECT_EQ(cp437_to_unicode()[byte], cp) << "byte " << byte;
     }
     iconv_close(cd);
+}
+
+TEST(Cp437Text, OneCharacterPerByteNulBlankTabKept)
+{
+    const char bytes[] = "\xC9\xCD\xBB\x01\x00\x09\x7F" "A\xFF";
+    const QString text = cp437_text(QByteArrayView(bytes, sizeof bytes - 1));
+    EXPECT_EQ(text, QString::fromUtf8("╔═╗☺ \t⌂A\u00A0"));
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    const QString decoded = cp437_text(all);
+    ASSERT_EQ(decoded.size(), 256);
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != 0x09)
+            EXPECT_EQ(decoded.at(byte).unicode(), cp437_to_unicode()[byte]) << byte;
+    }
 }
