@@ -7,6 +7,8 @@
 #                         build-asan/; any report fails the run
 set -euo pipefail
 cd "$(dirname "$0")"
+# Includes point down the layers (see docs/ARCHITECTURE.md).
+scripts/check-layers.sh
 mode=normal
 for arg in "$@"; do
   case "$arg" in

@@ -358,6 +358,3 @@ int Engine::music_remove_sync(std::uint32_t handle)
     syncs_.erase(it);
     return ok();
 }
-
-// ---- Audio thread ----
-

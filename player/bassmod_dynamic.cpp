@@ -9,34 +9,34 @@
 
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
+// How a value of the wrappers' types travels to and from the library: bool as
+// a 32-bit 0 or 1, everything else as it is.
+template <typename T>
+struct Exported {
+    using type = T;
+};
+template <>
+struct Exported<bool> {
+    using type = std::int32_t;
+};
+
+template <typename Function>
+struct ExportedPointer;
+template <typename Result, typename... Parameters>
+struct ExportedPointer<Result(Parameters...)> {
+    using type = typename Exported<Result>::type (*)(typename Exported<Parameters>::type...);
+};
+
 // The library's entry points with the C signatures it exports.
 struct EntryPoints {
-    std::uint32_t (*GetVersion)();
-    const char* (*GetDeviceDescription)(std::int32_t);
-    std::int32_t (*ErrorGetCode)();
-    std::int32_t (*Init)(std::int32_t, std::uint32_t, std::uint32_t);
-    void (*Free)();
-    float (*GetCPU)();
-    std::uint32_t (*GetVolume)();
-    std::int32_t (*SetVolume)(std::uint32_t);
-    std::int32_t (*MusicLoad)(std::int32_t, const void*, std::uint32_t, std::uint32_t, std::uint32_t);
-    void (*MusicFree)();
-    std::int32_t (*MusicPlay)();
-    std::int32_t (*MusicPlayEx)(std::uint32_t, std::int32_t, std::int32_t);
-    std::int32_t (*MusicSetAmplify)(std::uint32_t);
-    std::int32_t (*MusicSetPanSep)(std::uint32_t);
-    std::int32_t (*MusicSetPositionScaler)(std::uint32_t);
-    std::uint32_t (*MusicIsActive)();
-    std::int32_t (*MusicStop)();
-    std::int32_t (*MusicPause)();
-    std::uint32_t (*MusicGetLength)(std::int32_t);
-    std::int32_t (*MusicSetPosition)(std::uint32_t);
-    std::uint32_t (*MusicGetPosition)();
-    std::uint32_t (*MusicSetSync)(std::uint32_t, std::uint32_t, BassmodSyncProc, std::uint32_t);
-    std::int32_t (*MusicRemoveSync)(std::uint32_t);
+#define BASSMOD_ADDRESS(name, result, parameters, arguments, changes) \
+    ExportedPointer<result parameters>::type name = nullptr;
+    BASSMOD_ENTRY_POINTS(BASSMOD_ADDRESS)
+#undef BASSMOD_ADDRESS
 };
 
 struct MusicLibrary {
@@ -66,21 +66,9 @@ bool bind(const DynamicModule& module, Function& slot, const char* name)
 // In the order of the entry-point table; stops at the first missing one.
 bool bind_all(const DynamicModule& m, EntryPoints& e)
 {
-    return bind(m, e.GetVersion, "BASSMOD_GetVersion") &&
-           bind(m, e.GetDeviceDescription, "BASSMOD_GetDeviceDescription") &&
-           bind(m, e.ErrorGetCode, "BASSMOD_ErrorGetCode") && bind(m, e.Init, "BASSMOD_Init") &&
-           bind(m, e.Free, "BASSMOD_Free") && bind(m, e.GetCPU, "BASSMOD_GetCPU") &&
-           bind(m, e.GetVolume, "BASSMOD_GetVolume") && bind(m, e.SetVolume, "BASSMOD_SetVolume") &&
-           bind(m, e.MusicLoad, "BASSMOD_MusicLoad") && bind(m, e.MusicFree, "BASSMOD_MusicFree") &&
-           bind(m, e.MusicPlay, "BASSMOD_MusicPlay") && bind(m, e.MusicPlayEx, "BASSMOD_MusicPlayEx") &&
-           bind(m, e.MusicSetAmplify, "BASSMOD_MusicSetAmplify") &&
-           bind(m, e.MusicSetPanSep, "BASSMOD_MusicSetPanSep") &&
-           bind(m, e.MusicSetPositionScaler, "BASSMOD_MusicSetPositionScaler") &&
-           bind(m, e.MusicIsActive, "BASSMOD_MusicIsActive") && bind(m, e.MusicStop, "BASSMOD_MusicStop") &&
-           bind(m, e.MusicPause, "BASSMOD_MusicPause") && bind(m, e.MusicGetLength, "BASSMOD_MusicGetLength") &&
-           bind(m, e.MusicSetPosition, "BASSMOD_MusicSetPosition") &&
-           bind(m, e.MusicGetPosition, "BASSMOD_MusicGetPosition") &&
-           bind(m, e.MusicSetSync, "BASSMOD_MusicSetSync") && bind(m, e.MusicRemoveSync, "BASSMOD_MusicRemoveSync");
+#define BASSMOD_BIND(name, result, parameters, arguments, changes) &&bind(m, e.name, "BASSMOD_" #name)
+    return true BASSMOD_ENTRY_POINTS(BASSMOD_BIND);
+#undef BASSMOD_BIND
 }
 
 // The entry points while the library is loaded, else nullptr.
@@ -100,6 +88,26 @@ std::function<void()>& song_end_handler()
 {
     static std::function<void()> handler; // user-interface thread only
     return handler;
+}
+
+// A wrapper's body: `call` on the bound entry points, or `Result{}` (false, 0,
+// nullptr) without making a call while the library is not loaded; then the
+// change is recorded, whether or not the call was made.
+template <typename Result, typename Call>
+Result call_entry_point(MusicChanges changes, Call call)
+{
+    const EntryPoints* e = bound();
+    if constexpr (std::is_void_v<Result>) {
+        if (e)
+            call(*e);
+        if (changes == MusicChanges::Replaced)
+            music_changed();
+    } else {
+        const Result result = e ? static_cast<Result>(call(*e)) : Result{};
+        if (changes == MusicChanges::Replaced)
+            music_changed();
+        return result;
+    }
 }
 
 } // namespace
@@ -154,151 +162,14 @@ bool start_music_library(const QString& resource_folder, std::uint32_t init_flag
 
 // ---- Wrappers ----
 
-std::uint32_t BASSMOD_GetVersion()
-{
-    const EntryPoints* e = bound();
-    return e ? e->GetVersion() : 0;
-}
-
-const char* BASSMOD_GetDeviceDescription(std::int32_t device)
-{
-    const EntryPoints* e = bound();
-    return e ? e->GetDeviceDescription(device) : nullptr;
-}
-
-std::int32_t BASSMOD_ErrorGetCode()
-{
-    const EntryPoints* e = bound();
-    return e ? e->ErrorGetCode() : 0;
-}
-
-bool BASSMOD_Init(std::int32_t device, std::uint32_t freq, std::uint32_t flags)
-{
-    const EntryPoints* e = bound();
-    const bool ok = e && e->Init(device, freq, flags) != 0;
-    music_changed();
-    return ok;
-}
-
-void BASSMOD_Free()
-{
-    if (const EntryPoints* e = bound())
-        e->Free();
-    music_changed();
-}
-
-float BASSMOD_GetCPU()
-{
-    const EntryPoints* e = bound();
-    return e ? e->GetCPU() : 0.0f;
-}
-
-std::uint32_t BASSMOD_GetVolume()
-{
-    const EntryPoints* e = bound();
-    return e ? e->GetVolume() : 0;
-}
-
-bool BASSMOD_SetVolume(std::uint32_t volume)
-{
-    const EntryPoints* e = bound();
-    return e && e->SetVolume(volume) != 0;
-}
-
-bool BASSMOD_MusicLoad(bool mem, const void* file, std::uint32_t offset, std::uint32_t length, std::uint32_t flags)
-{
-    const EntryPoints* e = bound();
-    const bool ok = e && e->MusicLoad(mem ? 1 : 0, file, offset, length, flags) != 0;
-    music_changed();
-    return ok;
-}
-
-void BASSMOD_MusicFree()
-{
-    if (const EntryPoints* e = bound())
-        e->MusicFree();
-    music_changed();
-}
-
-bool BASSMOD_MusicPlay()
-{
-    const EntryPoints* e = bound();
-    return e && e->MusicPlay() != 0;
-}
-
-bool BASSMOD_MusicPlayEx(std::uint32_t pos, std::int32_t flags, bool reset)
-{
-    const EntryPoints* e = bound();
-    return e && e->MusicPlayEx(pos, flags, reset ? 1 : 0) != 0;
-}
-
-bool BASSMOD_MusicSetAmplify(std::uint32_t amp)
-{
-    const EntryPoints* e = bound();
-    return e && e->MusicSetAmplify(amp) != 0;
-}
-
-bool BASSMOD_MusicSetPanSep(std::uint32_t pan)
-{
-    const EntryPoints* e = bound();
-    return e && e->MusicSetPanSep(pan) != 0;
-}
-
-bool BASSMOD_MusicSetPositionScaler(std::uint32_t scale)
-{
-    const EntryPoints* e = bound();
-    return e && e->MusicSetPositionScaler(scale) != 0;
-}
-
-std::uint32_t BASSMOD_MusicIsActive()
-{
-    const EntryPoints* e = bound();
-    return e ? e->MusicIsActive() : 0;
-}
-
-bool BASSMOD_MusicStop()
-{
-    const EntryPoints* e = bound();
-    return e && e->MusicStop() != 0;
-}
-
-bool BASSMOD_MusicPause()
-{
-    const EntryPoints* e = bound();
-    return e && e->MusicPause() != 0;
-}
-
-std::uint32_t BASSMOD_MusicGetLength(bool playlen)
-{
-    const EntryPoints* e = bound();
-    return e ? e->MusicGetLength(playlen ? 1 : 0) : 0;
-}
-
-bool BASSMOD_MusicSetPosition(std::uint32_t pos)
-{
-    const EntryPoints* e = bound();
-    return e && e->MusicSetPosition(pos) != 0;
-}
-
-std::uint32_t BASSMOD_MusicGetPosition()
-{
-    const EntryPoints* e = bound();
-    return e ? e->MusicGetPosition() : 0;
-}
-
-std::uint32_t BASSMOD_MusicSetSync(std::uint32_t type, std::uint32_t param, BassmodSyncProc proc, std::uint32_t user)
-{
-    const EntryPoints* e = bound();
-    return e ? e->MusicSetSync(type, param, proc, user) : 0;
-}
-
-bool BASSMOD_MusicRemoveSync(std::uint32_t sync)
-{
-    const EntryPoints* e = bound();
-    const bool ok = e && e->MusicRemoveSync(sync) != 0;
-    music_changed();
-    return ok;
-}
+#define BASSMOD_WRAPPER(name, result, parameters, arguments, changes)           \
+    result BASSMOD_##name parameters                                           \
+    {                                                                          \
+        return call_entry_point<result>(MusicChanges::changes,                 \
+                                        [&](const EntryPoints& e) { return e.name arguments; }); \
+    }
+BASSMOD_ENTRY_POINTS(BASSMOD_WRAPPER)
+#undef BASSMOD_WRAPPER
 
 // ---- The end of a song ----
 

@@ -17,6 +17,8 @@
 // Threads: load, unload, start and every wrapper belong to the user-interface
 // thread. song_end_relay is the one exception: the library calls it on its
 // audio thread, and it hands the work to the user-interface thread (below).
+#include "player/bassmod_entry_points.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -35,10 +37,6 @@ inline constexpr std::uint32_t kStartMusicFlags = 258;
 inline constexpr std::uint32_t kSyncEnd = 2;
 // BASSMOD_MusicGetPosition's (and BASSMOD_MusicGetLength's) failure value.
 inline constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
-
-// A sync procedure: the library passes the sync's handle, a value that
-// depends on the sync type, and the user value given to BASSMOD_MusicSetSync.
-using BassmodSyncProc = void (*)(std::uint32_t handle, std::uint32_t data, std::uint32_t user);
 
 // Loads and binds the library `folder` + separator + `file_name` (each path
 // component matched without regard to case). True when the library is loaded,
@@ -66,32 +64,11 @@ bool is_music_library_loaded();
 bool start_music_library(const QString& resource_folder, std::uint32_t init_flags, std::int32_t& start_volume);
 
 // ---- The entry points, in binding order ----
-std::uint32_t BASSMOD_GetVersion();
-const char* BASSMOD_GetDeviceDescription(std::int32_t device);
-std::int32_t BASSMOD_ErrorGetCode();
-bool BASSMOD_Init(std::int32_t device, std::uint32_t freq, std::uint32_t flags);
-void BASSMOD_Free();
-float BASSMOD_GetCPU();
-std::uint32_t BASSMOD_GetVolume();
-bool BASSMOD_SetVolume(std::uint32_t volume);
-// mem false: `file` is a zero-terminated path (bytes as the file system takes them).
-bool BASSMOD_MusicLoad(bool mem, const void* file, std::uint32_t offset, std::uint32_t length, std::uint32_t flags);
-void BASSMOD_MusicFree();
-bool BASSMOD_MusicPlay();
-bool BASSMOD_MusicPlayEx(std::uint32_t pos, std::int32_t flags, bool reset);
-bool BASSMOD_MusicSetAmplify(std::uint32_t amp);
-bool BASSMOD_MusicSetPanSep(std::uint32_t pan);
-bool BASSMOD_MusicSetPositionScaler(std::uint32_t scale);
-// Non-zero exactly while the music plays (0 when paused or stopped).
-std::uint32_t BASSMOD_MusicIsActive();
-bool BASSMOD_MusicStop();
-bool BASSMOD_MusicPause();
-std::uint32_t BASSMOD_MusicGetLength(bool playlen);
-bool BASSMOD_MusicSetPosition(std::uint32_t pos);
-std::uint32_t BASSMOD_MusicGetPosition();
-// Returns the sync's handle, 0 on failure.
-std::uint32_t BASSMOD_MusicSetSync(std::uint32_t type, std::uint32_t param, BassmodSyncProc proc, std::uint32_t user);
-bool BASSMOD_MusicRemoveSync(std::uint32_t sync);
+// BASSMOD_GetVersion() ... BASSMOD_MusicRemoveSync(sync): one wrapper for each
+// line of bassmod_entry_points.h, with its result type and parameters.
+#define BASSMOD_DECLARE_WRAPPER(name, result, parameters, arguments, changes) result BASSMOD_##name parameters;
+BASSMOD_ENTRY_POINTS(BASSMOD_DECLARE_WRAPPER)
+#undef BASSMOD_DECLARE_WRAPPER
 
 // ---- The end of a song, on the user-interface thread ----
 //

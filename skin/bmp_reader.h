@@ -2,14 +2,14 @@
 // Reader for Windows bitmap (BMP) files, the skins' picture format.
 //
 // Accepted: the 14-byte file header "BM", then an info header of 12 bytes (OS/2
-// core), 40 (BITMAPINFOHEADER), 52, 56, 64 (OS/2 2), 108 (V4) or 124 (V5) bytes;
-// 1, 4 and 8 bits per pixel with a colour table, 16 and 24 and 32 bits per pixel;
-// compression BI_RGB, or BI_BITFIELDS for 16 and 32 bits (masks after a 40-byte
-// header, or inside a longer one); rows bottom-up (positive height) or top-down
-// (negative height), each row padded to 4 bytes. The pixel data starts at the
-// file header's offset, or right after the colour table when that offset is 0.
-// Colour indices beyond the table are black. The alpha byte of 32-bit pictures
-// and the alpha mask are ignored.
+// core), 40 (BITMAPINFOHEADER), 52, 56, 108 (V4) or 124 (V5) bytes; the 64-byte
+// OS/2 2 header is refused. 1, 4 and 8 bits per pixel with a colour table, 16
+// and 24 and 32 bits per pixel; compression BI_RGB, or BI_BITFIELDS for 16 and
+// 32 bits (masks after a 40-byte header, or inside a longer one); rows bottom-up
+// (positive height) or top-down (negative height), each row padded to 4 bytes.
+// The pixel data starts at the file header's offset, or right after the colour
+// table when that offset is 0. Colour indices beyond the table are black. The
+// alpha byte of 32-bit pictures and the alpha mask are ignored.
 //
 // Refused with QuiltError("Bitmap image is not valid"): another signature, header
 // size, bit depth or compression (RLE included), a width or height of 0, a

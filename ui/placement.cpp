@@ -10,7 +10,7 @@ QPoint centred_over(const QRect& owner, const QSize& size)
     return QPoint(std::max(left, 0), std::max(top, 0));
 }
 
-#include "ui/tform1.h"
+#include "ui/form_base.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,7 +24,7 @@ QRect desktop_area()
 
 QRect main_window_area()
 {
-    if (TForm1* main = TForm1::instance())
+    if (const FormBase* main = FormBase::main_window())
         return main->frameGeometry();
     return desktop_area();
 }

@@ -11,8 +11,8 @@ QPoint centred_over(const QRect& owner, const QSize& size);
 
 class QWidget;
 
-// The area of the main window (TForm1::instance()) that the other windows centre
-// over, also while it is hidden; the primary screen when there is no main window.
+// The area of the main window (FormBase::main_window()) that the other windows
+// centre over, also while it is hidden; the desktop when there is no main window.
 QRect main_window_area();
 
 // The whole desktop (the primary screen's virtual desktop) the main window centres on.

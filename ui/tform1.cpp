@@ -9,17 +9,14 @@
 #include "controls/text_label.h"
 #include "platform/colour.h"
 #include "platform/fonts.h"
-#include "ui/placement.h"
 #include "ui/window_setup.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QTimer>
 
 namespace {
-TForm1* the_instance = nullptr;
 constexpr ColourNumber kMainBackground = 8470567;   // red 39, green 64, blue 129
 constexpr ColourNumber kScrollerBackground = 5121539; // red 3, green 38, blue 78
 constexpr ColourNumber kItemsRect = 33023;            // red 255, green 128, blue 0
@@ -27,10 +24,8 @@ constexpr ColourNumber kHintBorder = 5493503;         // red 255, green 210, blu
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Image1(new PictureBox(this)),
-      skinned(*this, *Image1)
+    : SingleForm(parent, Placement::MainWindow), Image1(new PictureBox(this)), skinned(*this, *Image1)
 {
-    the_instance = this;
     set_up_window(*this, QStringLiteral("Form1"), QSize(377, 251), kMainBackground);
 
     PopupMenu1 = new QMenu(this);
@@ -103,7 +98,7 @@ TForm1::TForm1(QWidget* parent)
     ListBox1->setScrollBars(false);
     ListBox1->setTransparentMode(TransparentMode::None);
 
-    AnimationEffect1 = make_animation_effect(*this, 50, 5);
+    AnimationEffect1 = add_animation_effect(50, 5);
 
     sndtimer = new QTimer(this);
     sndtimer->setObjectName(QStringLiteral("sndtimer"));
@@ -119,32 +114,6 @@ TForm1::TForm1(QWidget* parent)
     FlatHint1->setColour(FlatHint::ColorArrow, kHintBorder);
     // "Courier" 8 points, western character set (Latin-1 text is all it shows).
     FlatHint1->setFont(make_font(QStringLiteral("Courier"), 8));
-}
-
-TForm1::~TForm1()
-{
-    // Destroyed while visible (at the program's end): no hide animation then.
-    AnimationEffect1->animateOnHide = false;
-    if (the_instance == this)
-        the_instance = nullptr;
-}
-
-TForm1* TForm1::instance() { return the_instance; }
-
-void TForm1::setVisible(bool visible)
-{
-    if (visible && !placed_ && !isVisible()) {
-        placed_ = true;
-        move(centred_over(desktop_area(), frameGeometry().size()));
-    }
-    QWidget::setVisible(visible);
-}
-
-void TForm1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && on_show)
-        on_show();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

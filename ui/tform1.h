@@ -4,8 +4,8 @@
 // Holds the controls with their designed values; the behaviour is wired in by the
 // folders that own it (skin/, player/, app/) through the public members and hooks.
 #include "skin/skinned_window.h"
+#include "ui/form_base.h"
 
-#include <QWidget>
 #include <functional>
 
 class PictureBox;
@@ -19,14 +19,10 @@ class QTimer;
 class QMenu;
 class QAction;
 
-class TForm1 : public QWidget {
+class TForm1 : public SingleForm<TForm1> {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
-
-    // The program-wide instance (the last one created and not yet destroyed).
-    static TForm1* instance();
 
     PictureBox* Image1;         // 0,0 377x251, popup menu PopupMenu1
     ScrollingText* scrl;        // 15,156 265x18
@@ -44,17 +40,9 @@ public:
     SkinnedWindow skinned;        // the window's skin engine (Image1, scrl and title presses go to it)
     bool minimize_pending = false; // set by BUTTON_MIN, consumed by Timer1
 
-    // Hooks the app layer sets: the window's show and close handlers.
-    std::function<void()> on_show;  // FormShow
+    // Hooks the app layer sets: the window's show (on_show) and close handlers.
     std::function<void()> on_close; // FormClose (runs before the window is hidden)
 
-    // Places the window at its first showing (before the show animation runs).
-    void setVisible(bool visible) override;
-
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    bool placed_ = false;
 };

@@ -4,7 +4,6 @@
 #include "controls/picture_box.h"
 #include "platform/colour.h"
 #include "platform/fonts.h"
-#include "ui/placement.h"
 #include "ui/window_setup.h"
 
 #include <QAction>
@@ -14,15 +13,12 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QShowEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-TForm2* the_instance = nullptr;
 
 // The character a key press types, as the 8-bit key-press handlers take it; 0 when
 // the press types nothing. Characters beyond Latin-1 become '?'.
@@ -44,10 +40,8 @@ bool is_key(const QKeyEvent* event, Qt::Key key)
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Image1(new PictureBox(this)),
-      skinned(*this, *Image1)
+    : SingleForm(parent, Placement::OverMainWindow), Image1(new PictureBox(this)), skinned(*this, *Image1)
 {
-    the_instance = this;
     set_up_window(*this, QString(), QSize(465, 270), colours::button_face);
     set_up_picture(*Image1, skinned, QSize(465, 270));
 
@@ -88,18 +82,8 @@ TForm2::TForm2(QWidget* parent)
     connect(font1, &QAction::triggered, this, &TForm2::font1Click);
     FontDialog1 = nullptr;
 
-    AnimationEffect1 = make_animation_effect(*this, 100, 6);
+    AnimationEffect1 = add_animation_effect(100, 6);
 }
-
-TForm2::~TForm2()
-{
-    // Destroyed while visible (at the program's end): no hide animation then.
-    AnimationEffect1->animateOnHide = false;
-    if (the_instance == this)
-        the_instance = nullptr;
-}
-
-TForm2* TForm2::instance() { return the_instance; }
 
 void TForm2::Copy1Click() { nfomemo->copy(); }
 
@@ -122,22 +106,6 @@ void TForm2::font1Click()
     if (chosen.pointSize() > 0)
         chosen.setPixelSize(std::max(font_points_to_pixels(chosen.pointSize()), 1));
     nfomemo->setFont(chosen);
-}
-
-void TForm2::setVisible(bool visible)
-{
-    if (visible && !placed_ && !isVisible()) {
-        placed_ = true;
-        move(centred_over(main_window_area(), frameGeometry().size()));
-    }
-    QWidget::setVisible(visible);
-}
-
-void TForm2::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && on_show)
-        on_show();
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)

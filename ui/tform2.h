@@ -2,8 +2,8 @@
 // TForm2: the NFO window. Frameless, designed client size 465 x 270, button-face
 // background, centred over the main window at its first showing.
 #include "skin/skinned_window.h"
+#include "ui/form_base.h"
 
-#include <QWidget>
 #include <functional>
 
 class PictureBox;
@@ -14,12 +14,10 @@ class QMenu;
 class QAction;
 class QFontDialog;
 
-class TForm2 : public QWidget {
+class TForm2 : public SingleForm<TForm2> {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
-    ~TForm2() override;
-    static TForm2* instance();
 
     PictureBox* Image1;  // 0,0 465x270
     QFrame* Panel1;      // 8,16 449x225, no bevel, font "MS Sans Serif" 8 pt
@@ -43,17 +41,9 @@ public:
     // switch clears it, so the next showing reads the NFO file again.
     bool NfoLoaded = false;
 
-    std::function<void()> on_show;            // FormShow
     std::function<void(char key)> on_key_press; // FormKeyPress (window and memo)
 
-    // Places the window at its first showing (before the show animation runs).
-    void setVisible(bool visible) override;
-
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool placed_ = false;
 };

@@ -3,7 +3,6 @@
 #include "platform/colour.h"
 #include "platform/fonts.h"
 #include "skin/window_drag.h"
-#include "ui/placement.h"
 #include "ui/window_setup.h"
 
 #include <QFrame>
@@ -11,7 +10,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -34,7 +32,6 @@ const char* const kSoundOptionTexts[12] = {
 
 namespace {
 
-TForm3* the_instance = nullptr;
 constexpr int kRowHeight = 20;
 
 // Rows of a fixed height, whatever the font.
@@ -63,9 +60,8 @@ public:
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TForm3::TForm3(QWidget* parent) : SingleForm(parent, Placement::OverMainWindow)
 {
-    the_instance = this;
     set_up_window(*this, QStringLiteral("Form3"), QSize(322, 280), colours::button_face);
 
     // The window's inner border of 3 pixels, then the panel filling the rest.
@@ -104,14 +100,6 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Button1->setGeometry(128, 248, 65, 22);
     Button1->raise(); // in front of the list
 }
-
-TForm3::~TForm3()
-{
-    if (the_instance == this)
-        the_instance = nullptr;
-}
-
-TForm3* TForm3::instance() { return the_instance; }
 
 void TForm3::click_check(int row)
 {
@@ -158,20 +146,4 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm3::setVisible(bool visible)
-{
-    if (visible && !placed_ && !isVisible()) {
-        placed_ = true;
-        move(centred_over(main_window_area(), frameGeometry().size()));
-    }
-    QWidget::setVisible(visible);
-}
-
-void TForm3::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && on_show)
-        on_show();
 }
