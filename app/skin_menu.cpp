@@ -1,8 +1,8 @@
 #include "app/skin_menu.h"
 
 #include "app/application.h"
-#include "app/process_state.h"
 #include "player/general_settings.h"
+#include "player/process_state.h"
 #include "skin/skin_switch.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"

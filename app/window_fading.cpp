@@ -1,10 +1,10 @@
 #include "app/window_fading.h"
 
-#include "app/process_state.h"
 #include "controls/animation_effect.h"
 #include "controls/flat_list_box.h"
 #include "platform/window_alpha.h"
 #include "player/bassmod_dynamic.h"
+#include "player/process_state.h"
 #include "ui/tform1.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "exitscreen/exit_window.h"
 
-#include "app/process_state.h"
 #include "controls/animation_effect.h"
 #include "platform/window_alpha.h"
 #include "player/bassmod_dynamic.h"
+#include "player/process_state.h"
 #include "skin/commands.h"
 #include "ui/tform4.h"
 

@@ -1,12 +1,12 @@
 #include "nfo/nfo_window.h"
 
-#include "app/process_state.h"
 #include "controls/animation_effect.h"
 #include "nfo/nfo_memo.h"
 #include "platform/error.h"
 #include "platform/font_table.h"
 #include "platform/fonts.h"
 #include "platform/window_alpha.h"
+#include "player/process_state.h"
 #include "skin/commands.h"
 #include "ui/tform2.h"
 

@@ -1,6 +1,5 @@
 #include "player/general_settings.h"
 
-#include "app/process_state.h"
 #include "controls/flat_hint.h"
 #include "controls/flat_list_box.h"
 #include "controls/position_bar.h"
@@ -9,6 +8,7 @@
 #include "platform/file_lookup.h"
 #include "platform/fonts.h"
 #include "platform/ini_file.h"
+#include "player/process_state.h"
 #include "player/song_list.h"
 #include "ui/tform1.h"
 

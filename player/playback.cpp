@@ -1,6 +1,5 @@
 #include "player/playback.h"
 
-#include "app/process_state.h"
 #include "controls/flat_list_box.h"
 #include "controls/position_bar.h"
 #include "controls/scrolling_text.h"
@@ -9,6 +8,7 @@
 #include "player/bassmod_dynamic.h"
 #include "player/module_path.h"
 #include "player/playback_math.h"
+#include "player/process_state.h"
 #include "ui/tform1.h"
 
 #include <QDir>

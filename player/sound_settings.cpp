@@ -1,9 +1,9 @@
 #include "player/sound_settings.h"
 
-#include "app/process_state.h"
 #include "controls/flat_list_box.h"
 #include "player/bassmod_dynamic.h"
 #include "player/playback.h"
+#include "player/process_state.h"
 #include "ui/tform1.h"
 #include "ui/tform3.h"
 

@@ -2,7 +2,7 @@
 // Shared set-up of the player's widget tests: a fresh main window with its designed
 // values, the process-wide state back at its start values with an empty catalogue,
 // and a temporary folder for settings files and modules.
-#include "app/process_state.h"
+#include "player/process_state.h"
 #include "qstring_printer.h"
 #include "ui/tform1.h"
 

@@ -3,7 +3,6 @@
 // Each skin has its own picture sizes and its own disk title, so the windows' sizes
 // and the title label tell which skin is on.
 #include "app/main_window_wiring.h"
-#include "app/process_state.h"
 #include "app/skin_menu.h"
 #include "controls/flat_list_box.h"
 #include "controls/text_label.h"
@@ -11,6 +10,7 @@
 #include "player/bassmod_dynamic.h"
 #include "player/general_settings.h"
 #include "player/playback.h"
+#include "player/process_state.h"
 #include "tests/player/test_library.h"
 #include "tests/skin/skin_fixtures.h"
 #include "tests/support/module_writer.h"

@@ -3,8 +3,8 @@
 // with a resource folder of the test's own, fading available (as on X11), every
 // opacity change recorded, and the real music library loaded once per process and
 // initialised, at volume 100 with nothing loaded.
-#include "app/process_state.h"
 #include "platform/window_alpha.h"
+#include "player/process_state.h"
 #include "tests/support/event_wait.h"
 
 #include <QByteArray>

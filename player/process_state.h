@@ -1,6 +1,7 @@
 #pragma once
 // The player's process-wide state, gathered in one place. Nothing of it is saved.
-// Header only, so every folder can reach it: process_state() is the one instance.
+// Header only, in player/: the lowest layer that its users (the windows' behaviour
+// and app/) share. process_state() is the one instance.
 #include "platform/file_lookup.h"
 #include "player/song_catalogue.h"
 
