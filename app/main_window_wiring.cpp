@@ -3,12 +3,12 @@
 #include "app/lifecycle.h"
 #include "controls/flat_hint.h"
 #include "controls/picture_box.h"
-#include "player/bassmod_dynamic.h"
-#include "player/playback.h"
+#include "mainwindow/playback.h"
+#include "mainwindow/tform1.h"
+#include "musicbinding/bassmod_dynamic.h"
+#include "nfo/tform2.h"
 #include "skin/commands.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform3.h"
+#include "soundsettings/tform3.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "app/skin_menu.h"
 
 #include "app/application.h"
-#include "player/general_settings.h"
+#include "exitscreen/tform4.h"
+#include "mainwindow/general_settings.h"
+#include "mainwindow/tform1.h"
+#include "nfo/tform2.h"
 #include "player/process_state.h"
 #include "skin/skin_switch.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform4.h"
 
 #include <QAction>
 #include <QMenu>

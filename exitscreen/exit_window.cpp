@@ -1,11 +1,11 @@
 #include "exitscreen/exit_window.h"
 
 #include "controls/animation_effect.h"
+#include "exitscreen/tform4.h"
+#include "musicbinding/bassmod_dynamic.h"
 #include "platform/window_alpha.h"
-#include "player/bassmod_dynamic.h"
 #include "player/process_state.h"
 #include "skin/commands.h"
-#include "ui/tform4.h"
 
 #include <QEvent>
 #include <QEventLoop>

@@ -2,13 +2,13 @@
 
 #include "controls/animation_effect.h"
 #include "nfo/nfo_memo.h"
+#include "nfo/tform2.h"
 #include "platform/error.h"
 #include "platform/font_table.h"
 #include "platform/fonts.h"
 #include "platform/window_alpha.h"
 #include "player/process_state.h"
 #include "skin/commands.h"
-#include "ui/tform2.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,4 @@
-// The "Posi" keys apart from the reader, so that tools can name them without the windows.
-#include "player/general_settings.h"
+#include "player/placement_keys.h"
 
 QStringList placement_keys()
 {

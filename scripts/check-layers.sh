@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 # The layers, highest first; the folders of one line form one layer.
 LAYERS=(
-  "app tools"                                   # start-up, lifecycle, wiring; the programs that make a disk
+  "app desktop tools"                           # start-up, lifecycle, wiring; desktop integration; the programs that make a disk
   "mainwindow nfo exitscreen soundsettings"     # each window with its behaviour
   "ui skin player musicbinding"                 # what the windows share, skins, player logic, the library binding
   "controls"                                    # our own controls

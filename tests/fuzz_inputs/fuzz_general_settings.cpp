@@ -1,11 +1,11 @@
 // Any bytes as a general settings file, read into one real main window again
 // and again (as start-up and as skin reloads, chosen by the first byte): no
 // crash, no hang, and the song catalogue's four lists stay parallel and listed.
-#include "app/process_state.h"
 #include "controls/flat_list_box.h"
-#include "player/general_settings.h"
+#include "mainwindow/general_settings.h"
+#include "player/process_state.h"
 #include "scratch_folder.h"
-#include "ui/tform1.h"
+#include "mainwindow/tform1.h"
 
 #include <QApplication>
 #include <cstddef>

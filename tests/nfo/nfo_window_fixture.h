@@ -2,8 +2,8 @@
 // A real NFO window (offscreen), created as the program creates it, with its
 // program folder and resource folder in fresh temporary folders and the NFO
 // settings a test chooses. The window's animations are off.
-#include "app/process_state.h"
-#include "ui/tform2.h"
+#include "nfo/tform2.h"
+#include "player/process_state.h"
 
 #include <QTextCharFormat>
 

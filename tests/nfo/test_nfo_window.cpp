@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
-#include "ui/tform1.h"
+#include "mainwindow/tform1.h"
 #include <unistd.h>
 
 namespace {

@@ -1,7 +1,7 @@
 // Where songs are found: "Files" under the current folder first, then beside the
 // executable, letter case ignored either way.
 #include "player/module_path.h"
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>

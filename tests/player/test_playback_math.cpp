@@ -1,6 +1,6 @@
 // Playback arithmetic: wrap-around, volume steps, the ramp, the position shown, seeking.
 #include "player/playback_math.h"
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The song list's layout arithmetic: fitting, dot leaders and the shrinking walk.
 #include "player/song_list_layout.h"
-#include "qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The sound options' mapping onto the library's flag words, without a window.
-#include "player/sound_settings.h"
+#include "player/sound_options.h"
 
 #include <gtest/gtest.h>
 

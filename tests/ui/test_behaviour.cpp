@@ -2,10 +2,10 @@
 #include "controls/picture_box.h"
 #include "controls/scrolling_text.h"
 #include "controls/text_label.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform3.h"
-#include "ui/tform4.h"
+#include "exitscreen/tform4.h"
+#include "mainwindow/tform1.h"
+#include "nfo/tform2.h"
+#include "soundsettings/tform3.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "controls/animation_effect.h"
+#include "exitscreen/tform4.h"
+#include "mainwindow/tform1.h"
+#include "nfo/tform2.h"
+#include "soundsettings/tform3.h"
 #include "ui/placement.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform3.h"
-#include "ui/tform4.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,7 +2,7 @@
 // command at every click (the end of each press reports the pointer again).
 #include "controls/animation_effect.h"
 #include "controls/picture_box.h"
-#include "ui/tform4.h"
+#include "exitscreen/tform4.h"
 
 #include <QFile>
 #include <QImage>

@@ -5,11 +5,11 @@
 #include "controls/position_bar.h"
 #include "controls/scrolling_text.h"
 #include "controls/text_label.h"
+#include "exitscreen/tform4.h"
+#include "mainwindow/tform1.h"
+#include "nfo/tform2.h"
 #include "platform/colour.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform3.h"
-#include "ui/tform4.h"
+#include "soundsettings/tform3.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "fading_fixture.h"
 
+#include "musicbinding/bassmod_dynamic.h"
 #include "platform/system_info.h"
-#include "player/bassmod_dynamic.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,12 +6,12 @@
 #include "controls/animation_effect.h"
 #include "controls/picture_box.h"
 #include "exitscreen/exit_window.h"
+#include "exitscreen/tform4.h"
+#include "musicbinding/bassmod_dynamic.h"
 #include "nfo/nfo_window.h"
+#include "nfo/tform2.h"
 #include "platform/system_info.h"
-#include "player/bassmod_dynamic.h"
 #include "tests/support/module_writer.h"
-#include "ui/tform2.h"
-#include "ui/tform4.h"
 
 #include <QFile>
 #include <QTest>

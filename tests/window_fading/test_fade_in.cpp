@@ -1,14 +1,14 @@
 // The main window's fade-in at start-up, with the first song's volume.
 #include "fading_fixture.h"
 
-#include "app/window_fading.h"
 #include "controls/animation_effect.h"
 #include "controls/flat_list_box.h"
-#include "player/bassmod_dynamic.h"
-#include "player/general_settings.h"
-#include "player/playback.h"
+#include "mainwindow/general_settings.h"
+#include "mainwindow/playback.h"
+#include "mainwindow/tform1.h"
+#include "mainwindow/window_fading.h"
+#include "musicbinding/bassmod_dynamic.h"
 #include "tests/support/module_writer.h"
-#include "ui/tform1.h"
 
 #include <QDir>
 #include <QTimer>

@@ -3,10 +3,10 @@
 // output.
 #include "kit_checks.h"
 
+#include "musicbinding/bassmod_dynamic.h"
 #include "platform/dynamic_module.h"
 #include "platform/file_lookup.h"
 #include "platform/text.h"
-#include "player/bassmod_dynamic.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "platform/file_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
-#include "player/general_settings.h"
+#include "player/placement_keys.h"
 #include "player/song_catalogue.h"
 
 #include <QDir>

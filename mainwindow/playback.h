@@ -1,0 +1,78 @@
+#pragma once
+// Playback control: playing the selected song, next and previous with wrap-around,
+// pause and resume, volume steps, the advance at the end of a song, the position
+// bar and seeking, and the volume ramp after start-up. All of it acts on the main
+// window `form`, the song catalogue (process_state().catalogue) and the music
+// library through the binding (musicbinding/bassmod_dynamic.h), which makes no call while
+// the library is not loaded.
+//
+// Thread rules: every function here runs on the user-interface thread. The
+// library's end-of-song sync arrives on its audio thread; the binding's relay
+// (song_end_relay) hands it to the user-interface thread, where on_song_end runs.
+//
+// Errors: none is raised. An error while a song is being loaded shows "Unable to
+// play this file!" (platform/message_box.h) and playing goes on with the texts; a
+// module that does not load (a missing file, say) stays silent without a message.
+// With an empty catalogue, next, previous and the start-up play do nothing.
+// Volumes are on the library's scale 0..100.
+#include <QString>
+
+class TForm1;
+
+// Plays the song of the list's selected entry, unless none is selected or it is the
+// song started last (the list's Tag). Frees the previous music first, loads
+// "Files" + separator + the song's file name (found as module_path.h says: under
+// the current directory, else beside the executable) with MusicFlags and starts
+// it, sets the position bar's range, replaces the end-of-song sync, and names the
+// song in the list's hint, the scroller (its own text, else the hint) and the
+// application title. Tag follows every attempt, successful or not.
+void ListBox1DblClick(TForm1& form);
+
+// Next song: selects the entry after the selected one (the first after the last,
+// or with none selected) and plays it.
+void SpeedButton3Click(TForm1& form);
+
+// Previous song: selects the entry before the selected one (the last before the
+// first, or with none selected) and plays it.
+void SpeedButton2Click(TForm1& form);
+
+// Pauses playing music or resumes paused music; MusicActive then holds whether the
+// library reports the music as playing.
+void SpeedButton4Click(TForm1& form);
+
+// Changes the volume by `step` (+7 for BUTTON_UP, -7 for BUTTON_DOWN), kept within
+// 0..100.
+void change_volume(int step);
+
+// The end of the song, on the user-interface thread: plays the next song unless
+// MusicFlags has the loop bit (4) set.
+void on_song_end(TForm1& form);
+
+// Timer1's tick: the hover poll (the pointer's screen position minus the window's
+// position, to the skin engine), a pending minimise, then the position display
+// (0 when the library reports no position, else the order).
+void Timer1Timer(TForm1& form);
+
+// A press on the position bar at `x` pixels from its left: seeks to the order
+// max / width * x (nearest, halves to even), then runs a Timer1 tick at once.
+void ProgressBar1MouseDown(TForm1& form, int x);
+
+// sndtimer's tick: raises the volume by 2 while it stays within 100; the timer is
+// off afterwards unless it did.
+void sndtimerTimer(TForm1& form);
+
+// Sets the application's title (the main window's title, which the taskbar shows).
+void set_application_title(TForm1& form, const QString& text);
+
+// Start-up: selects the first entry and plays it. Nothing with an empty catalogue.
+void play_first_song(TForm1& form);
+
+// Start-up, last step: switches sndtimer on if SoundReady and MusicActive.
+void start_volume_ramp(TForm1& form);
+
+// Connects the main window's events to the handlers above: the list's mouse-up
+// (any button) plays the selected song, a press on the position bar seeks, Timer1
+// and sndtimer run their ticks, and the library's end-of-song sync (relayed by the
+// binding to this thread) runs on_song_end. Call once, for the program's main
+// window: the end-of-song handler is process-wide.
+void connect_playback(TForm1& form);

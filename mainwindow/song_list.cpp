@@ -1,0 +1,40 @@
+#include "mainwindow/song_list.h"
+
+#include "controls/flat_list_box.h"
+#include "player/song_catalogue.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+void fit_song_list(FlatListBox& list, int count, int placed_top, int placed_height)
+{
+    const SongListFit fit = song_list_fit(count, list.itemHeight(), placed_top, placed_height);
+    if (fit.scroll_bars) {
+        list.setScrollBars(true);
+        return;
+    }
+    list.move(list.x(), fit.top);
+    list.resize(list.width(), std::max(fit.height, 0));
+}
+
+void fill_song_list(FlatListBox& list, const SongCatalogue& catalogue)
+{
+    const QFontMetrics metrics(list.font(), &list);
+    const auto width_of = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    const int selected = list.itemIndex();
+    list.clearItems();
+    const int count = catalogue.count();
+    for (int i = 0; i < count; ++i) {
+        const QString author = i < catalogue.authors.size() ? catalogue.authors.at(i) : QString();
+        list.addItem(dot_leader_entry(catalogue.titles.at(i), author, list.width(), width_of));
+    }
+    if (selected >= 0 && selected < list.count())
+        list.setItemIndex(selected);
+}
+
+void shrink_song_list(FlatListBox& list, int target)
+{
+    shrink_height(
+        target, [&list] { return list.height(); },
+        [&list](int h) { list.resize(list.width(), std::max(h, 0)); });
+}

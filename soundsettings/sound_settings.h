@@ -1,0 +1,31 @@
+#pragma once
+// The sound settings dialog (TForm3): twelve options of the music library. Options
+// 1 to 3 are output options (InitFlags), 4 to 12 playback options (MusicFlags).
+// The check marks show the flags at every showing; OK with a changed mark takes the
+// new flags, initialises the library again (which reopens the output) and plays
+// the selected song again from its beginning.
+//
+// Thread rules: user-interface thread only. Errors: none is raised or reported; a
+// failing re-initialisation goes unnoticed and the restarted song plays or stays
+// silent as playback.h describes.
+#include "player/sound_options.h"
+
+class TForm1;
+class TForm3;
+
+// FormShow: options_changed false, the check marks from InitFlags and MusicFlags.
+void FormShow(TForm3& form);
+
+// soundchecklistboxClickCheck: any toggle counts as a change, also one undone.
+void soundchecklistboxClickCheck(TForm3& form);
+
+// Button1Click (OK). With changes: the flags from the check marks, the music freed,
+// the end-of-song sync removed (its handle is kept, as playing a song removes it
+// again), BASSMOD_Init(-1, 44100, InitFlags), the list's Tag -1 and the selected
+// song played on `main` (nothing plays when no entry is selected). Then, changed
+// or not, the window hides.
+void Button1Click(TForm3& form, TForm1& main);
+
+// Connects the window's show, check and OK events to the handlers above, with
+// `main` as the window whose song list plays.
+void connect_sound_settings(TForm3& form, TForm1& main);

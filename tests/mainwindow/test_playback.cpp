@@ -1,0 +1,307 @@
+// Playback through the real music library and real module files (playback_fixture.h).
+#include "controls/flat_list_box.h"
+#include "controls/position_bar.h"
+#include "controls/scrolling_text.h"
+#include "controls/text_label.h"
+#include "mainwindow/general_settings.h"
+#include "mainwindow/playback.h"
+#include "musicbinding/bassmod_dynamic.h"
+#include "platform/message_box.h"
+#include "playback_fixture.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QTest>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> end_syncs{0};
+void count_end_sync(std::uint32_t, std::uint32_t, std::uint32_t) { ++end_syncs; }
+
+} // namespace
+
+TEST_F(Playback, FirstSongPlaysAndIsNamed)
+{
+    add_module("tune.xm", module_bytes(2, 64));
+    load_songs({QStringLiteral("Tune|Ann|tune.xm|Welcome to the disk")});
+    const qint64 before = sound_size();
+    play_first_song(*form);
+
+    EXPECT_EQ(form->ListBox1->itemIndex(), 0);
+    EXPECT_EQ(form->ListBox1->tag(), 0);
+    EXPECT_TRUE(process_state().MusicActive);
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+    EXPECT_EQ(form->ProgressBar1->min(), 0);
+    EXPECT_EQ(form->ProgressBar1->max(), 2);
+    EXPECT_NE(process_state().song_end_sync, 0u);
+    EXPECT_EQ(form->ListBox1->hint(), QStringLiteral("playing \"Tune\" by Ann"));
+    EXPECT_EQ(form->scrl->text(), QStringLiteral("Welcome to the disk"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Test Disk - \"Tune\" by Ann"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(wait_until([&] { return sound_after(before); })) << "no sound in " << sound_file().toStdString();
+}
+
+TEST_F(Playback, ModuleNamesMatchWithoutCase)
+{
+    add_module("LOUD.XM", module_bytes(3, 64));
+    load_songs({QStringLiteral("Loud|Ann|loud.xm|")});
+    play_first_song(*form);
+    EXPECT_TRUE(process_state().MusicActive);
+    EXPECT_EQ(playing_length(), 3);
+}
+
+TEST_F(Playback, NextAndPreviousWrapAround)
+{
+    three_songs();
+    play_first_song(*form);
+    EXPECT_EQ(playing_length(), 1);
+    SpeedButton3Click(*form);
+    EXPECT_EQ(form->ListBox1->tag(), 1);
+    EXPECT_EQ(playing_length(), 2);
+    SpeedButton3Click(*form);
+    EXPECT_EQ(playing_length(), 3);
+    SpeedButton3Click(*form); // next on the last plays the first
+    EXPECT_EQ(form->ListBox1->itemIndex(), 0);
+    EXPECT_EQ(form->ListBox1->tag(), 0);
+    EXPECT_EQ(playing_length(), 1);
+    SpeedButton2Click(*form); // previous on the first plays the last
+    EXPECT_EQ(form->ListBox1->itemIndex(), 2);
+    EXPECT_EQ(form->ListBox1->tag(), 2);
+    EXPECT_EQ(playing_length(), 3);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Test Disk - \"Three\" by Cy"));
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+}
+
+TEST_F(Playback, ClickingTheListPlaysTheChosenSongOnce)
+{
+    three_songs();
+    form->show();
+    play_first_song(*form);
+    FlatListBox& list = *form->ListBox1;
+    const int row = list.itemHeight() + 2;
+    // Entry 1, the second row.
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(20, 2 + row + row / 2));
+    EXPECT_EQ(list.tag(), 1);
+    EXPECT_EQ(playing_length(), 2);
+
+    // Clicking the playing song again does not restart it.
+    BASSMOD_MusicSetPosition(1);
+    ASSERT_EQ(order(), 1);
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(20, 2 + row + row / 2));
+    EXPECT_EQ(list.tag(), 1);
+    EXPECT_EQ(order(), 1);
+}
+
+TEST_F(Playback, PauseIsSilentAndResumeContinues)
+{
+    add_module("tune.xm", module_bytes(1, 64));
+    load_songs({QStringLiteral("Tune|Ann|tune.xm|")});
+    play_first_song(*form);
+    const qint64 start = sound_size();
+    ASSERT_TRUE(wait_until([&] { return sound_after(start); }));
+
+    SpeedButton4Click(*form);
+    EXPECT_FALSE(process_state().MusicActive);
+    EXPECT_EQ(BASSMOD_MusicIsActive(), 0u);
+    const std::uint32_t paused_at = BASSMOD_MusicGetPosition();
+    // Let what was rendered before the pause pass, then listen.
+    const qint64 paused = sound_size();
+    ASSERT_TRUE(wait_until([&] { return sound_size() > paused + 65536; }));
+    const qint64 quiet_from = sound_size();
+    ASSERT_TRUE(wait_until([&] { return sound_size() > quiet_from + 32768; }));
+    EXPECT_FALSE(sound_after(quiet_from));
+    EXPECT_EQ(BASSMOD_MusicGetPosition(), paused_at);
+
+    SpeedButton4Click(*form);
+    EXPECT_TRUE(process_state().MusicActive);
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+    const qint64 resumed = sound_size();
+    EXPECT_TRUE(wait_until([&] { return sound_after(resumed); }));
+    // It went on from where it paused, not from the start.
+    EXPECT_GE(BASSMOD_MusicGetPosition() >> 16, paused_at >> 16);
+}
+
+TEST_F(Playback, SeekGoesToTheNearestOrder)
+{
+    add_module("long.xm", module_bytes(40, 64));
+    load_songs({QStringLiteral("Long|Ann|long.xm|")});
+    play_first_song(*form);
+    ASSERT_EQ(form->ProgressBar1->max(), 40);
+    form->ProgressBar1->resize(182, form->ProgressBar1->height());
+
+    ProgressBar1MouseDown(*form, 100); // 40 / 182 * 100 = 21.98
+    EXPECT_EQ(order(), 22);
+    EXPECT_EQ(form->ProgressBar1->position(), 22);
+
+    // A real press on the bar, through the connected signal.
+    form->show();
+    QTest::mousePress(form->ProgressBar1, Qt::LeftButton, {}, QPoint(91, 3)); // 20.0
+    EXPECT_EQ(order(), 20);
+    EXPECT_EQ(form->ProgressBar1->position(), 20);
+}
+
+TEST_F(Playback, EndOfSongAdvances)
+{
+    add_module("short.xm", module_bytes(1, 3)); // 0.3 s
+    add_module("long.xm", module_bytes(2, 64));
+    load_songs({QStringLiteral("Short|Ann|short.xm|"), QStringLiteral("Long|Bob|long.xm|")});
+    play_first_song(*form);
+    ASSERT_EQ(form->ListBox1->tag(), 0);
+    EXPECT_TRUE(wait_until([&] { return form->ListBox1->tag() == 1; }));
+    EXPECT_EQ(form->ListBox1->itemIndex(), 1);
+    EXPECT_EQ(playing_length(), 2);
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+}
+
+TEST_F(Playback, EndOfSongLoopsWithBit4)
+{
+    add_module("short.xm", module_bytes(1, 3));
+    add_module("long.xm", module_bytes(2, 64));
+    load_songs({QStringLiteral("Short|Ann|short.xm|"), QStringLiteral("Long|Bob|long.xm|")});
+    process_state().MusicFlags = 258 | 4;
+    play_first_song(*form);
+    ASSERT_EQ(form->ListBox1->tag(), 0);
+    // Our own end sync beside the player's: it tells when the end has passed twice.
+    end_syncs = 0;
+    ASSERT_NE(BASSMOD_MusicSetSync(2, 0, &count_end_sync, 0), 0u);
+    ASSERT_TRUE(wait_until([&] { return end_syncs >= 2 || form->ListBox1->tag() != 0; }));
+    QCoreApplication::processEvents(); // the player's relayed syncs
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->ListBox1->tag(), 0);
+    EXPECT_EQ(playing_length(), 1);
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+}
+
+TEST_F(Playback, MissingModuleIsSilentButNamed)
+{
+    load_songs({QStringLiteral("Gone|Ann|gone.mod|")});
+    form->ProgressBar1->setPosition(50);
+    play_first_song(*form);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(process_state().MusicActive);
+    EXPECT_EQ(BASSMOD_MusicIsActive(), 0u);
+    EXPECT_EQ(form->ListBox1->tag(), 0);
+    EXPECT_EQ(form->ListBox1->hint(), QStringLiteral("playing \"Gone\" by Ann"));
+    EXPECT_EQ(form->scrl->text(), QStringLiteral("playing \"Gone\" by Ann"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Test Disk - \"Gone\" by Ann"));
+    Timer1Timer(*form);
+    EXPECT_EQ(form->ProgressBar1->position(), 0);
+    // Without a playing song the ramp is not switched on.
+    start_volume_ramp(*form);
+    EXPECT_FALSE(form->sndtimer->isActive());
+}
+
+TEST_F(Playback, NotAModuleIsSilentToo)
+{
+    write_file(QStringLiteral("Files/junk.mod"), "this is no module at all");
+    add_module("tune.xm", module_bytes(2, 64));
+    load_songs({QStringLiteral("Tune|Ann|tune.xm|"), QStringLiteral("Junk|Bob|junk.mod|")});
+    play_first_song(*form);
+    ASSERT_NE(BASSMOD_MusicIsActive(), 0u);
+    SpeedButton3Click(*form);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(BASSMOD_MusicIsActive(), 0u); // the previous song has ended
+    EXPECT_TRUE(process_state().MusicActive); // keeps its value
+    EXPECT_EQ(form->ListBox1->tag(), 1);
+}
+
+TEST_F(Playback, EmptyCatalogueDoesNothing)
+{
+    load_songs({});
+    play_first_song(*form);
+    SpeedButton3Click(*form);
+    SpeedButton2Click(*form);
+    EXPECT_EQ(form->ListBox1->tag(), -1);
+    EXPECT_EQ(form->ListBox1->itemIndex(), -1);
+    EXPECT_FALSE(process_state().MusicActive);
+    EXPECT_TRUE(form->ListBox1->hint().isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Playback, VolumeStepsStayInRange)
+{
+    BASSMOD_SetVolume(98);
+    change_volume(7);
+    EXPECT_EQ(BASSMOD_GetVolume(), 100u);
+    BASSMOD_SetVolume(3);
+    change_volume(-7);
+    EXPECT_EQ(BASSMOD_GetVolume(), 0u);
+    change_volume(7);
+    EXPECT_EQ(BASSMOD_GetVolume(), 7u);
+}
+
+TEST_F(Playback, RampFromZeroTakes50Ticks)
+{
+    BASSMOD_SetVolume(0);
+    for (int tick = 1; tick <= 50; ++tick) {
+        sndtimerTimer(*form);
+        ASSERT_EQ(BASSMOD_GetVolume(), static_cast<std::uint32_t>(2 * tick));
+        ASSERT_TRUE(form->sndtimer->isActive()) << tick;
+    }
+    sndtimerTimer(*form);
+    EXPECT_EQ(BASSMOD_GetVolume(), 100u);
+    EXPECT_FALSE(form->sndtimer->isActive());
+
+    BASSMOD_SetVolume(99);
+    sndtimerTimer(*form);
+    EXPECT_EQ(BASSMOD_GetVolume(), 99u);
+    EXPECT_FALSE(form->sndtimer->isActive());
+}
+
+TEST_F(Playback, StartUpSongRisesFromSilence)
+{
+    add_module("tune.xm", module_bytes(2, 64));
+    load_songs({QStringLiteral("Tune|Ann|tune.xm|")});
+    BASSMOD_SetVolume(0);
+    play_first_song(*form);
+    ASSERT_TRUE(process_state().MusicActive);
+    EXPECT_EQ(BASSMOD_GetVolume(), 0u);
+    start_volume_ramp(*form);
+    EXPECT_TRUE(form->sndtimer->isActive());
+    EXPECT_TRUE(wait_until([&] { return !form->sndtimer->isActive(); }));
+    EXPECT_EQ(BASSMOD_GetVolume(), 100u);
+}
+
+TEST_F(Playback, NoPositionShowsZero)
+{
+    form->ProgressBar1->setMax(100);
+    form->ProgressBar1->setPosition(40);
+    ASSERT_EQ(BASSMOD_MusicGetPosition(), 0xFFFFFFFFu);
+    Timer1Timer(*form);
+    EXPECT_EQ(form->ProgressBar1->position(), 0);
+}
+
+TEST_F(Playback, Timer1CarriesOutAPendingMinimise)
+{
+    form->show();
+    form->minimize_pending = true;
+    Timer1Timer(*form);
+    EXPECT_FALSE(form->minimize_pending);
+    EXPECT_TRUE(form->isMinimized());
+}
+
+TEST_F(Playback, Timer1PollsThePointerForTheHoverLook)
+{
+    WindowSkin& skin = form->skinned.skin;
+    const QImage picture(377, 251, QImage::Format_RGB32);
+    skin.mouse_up = skin.mouse_on = skin.mouse_down = picture;
+    skin.area_count = 1;
+    skin.area(1) = HotArea{10, 10, 40, 20, QStringLiteral("BUTTON_NEXT"), false, false};
+    QStringList hovered;
+    form->skinned.on_area_hovered = [&](const HotArea& area) { hovered.append(area.id); };
+    form->move(300, 200);
+    form->show();
+
+    QCursor::setPos(form->pos() + QPoint(20, 20));
+    if (QCursor::pos() != form->pos() + QPoint(20, 20))
+        GTEST_SKIP() << "this platform cannot place the pointer";
+    Timer1Timer(*form);
+    EXPECT_EQ(skin.hovered_area, 1);
+    EXPECT_EQ(hovered, QStringList{QStringLiteral("BUTTON_NEXT")});
+
+    QCursor::setPos(form->pos() + QPoint(200, 200));
+    Timer1Timer(*form);
+    EXPECT_EQ(skin.hovered_area, -1);
+}
