@@ -2,7 +2,7 @@
 // SkinnedWindow: the skin engine of one skinned window (main, NFO or exit). It owns
 // the window's WindowSkin and drives the window's picture control `Image1`:
 // loading a skin description file, the hover look, presses, hot-area commands and
-// dragging the borderless window. The window classes (ui/) hold one each and
+// dragging the borderless window. The window classes (TForm1, TForm2, TForm4) hold one each and
 // forward Image1's events to it.
 // Thread rules: user-interface thread only. Errors: only loadskin throws.
 #include "skin/skin_loader.h"
