@@ -41,9 +41,8 @@ StartUp start_up_from_unpack(TForm1& form)
     ProcessState& s = process_state();
 
     // 5. The archive into the resource folder.
-    const UnpackResult unpacked = unpack_resources(
-        disk_file_path(), s.ResourceFolder,
-        [](const QString&, bool) { process_state().UnpackDone = true; });
+    // Nothing needs to know each unpacked file.
+    const UnpackResult unpacked = unpack_resources(disk_file_path(), s.ResourceFolder, {});
     if (unpacked == UnpackResult::ErrorReading) {
         show_message(QString::fromLatin1(kErrorReadingFile));
         return StartUp::Fatal;

@@ -1,5 +1,6 @@
 #pragma once
-// The player's process-wide state, gathered in one place. Nothing of it is saved.
+// The player's process-wide state, gathered in one place: only what some part of
+// the program reads. Nothing of it is saved.
 // Header only, in player/: the lowest layer that its users (the windows' behaviour
 // and app/) share. process_state() is the one instance.
 #include "platform/file_lookup.h"
@@ -26,7 +27,6 @@ struct ProcessState {
     bool FadeAvailable = false;
     bool NfoLayered = true;
     bool ExitLayered = true;
-    bool UnpackDone = false;
     std::optional<SongCatalogue> catalogue; // absent until start-up step 8, freed by FormClose
     QString HighlightList;
     NfoSettings nfo_settings;
