@@ -9,6 +9,7 @@
 #include "app/window_fading.h"
 #include "controls/animation_effect.h"
 #include "controls/text_label.h"
+#include "desktop/mpris_service.h"
 #include "exitscreen/exit_window.h"
 #include "nfo/nfo_window.h"
 #include "platform/font_table.h"
@@ -153,6 +154,7 @@ int run_player()
     auto form4 = std::make_unique<TForm4>();
     exit_window_create(*form4);
     auto form3 = std::make_unique<TForm3>();
+    const auto media_controls = start_media_controls(*form1);
 
     int status = 0;
     if (!termination_signal()) {

@@ -3,9 +3,11 @@
 #include "app/application.h"
 #include "app/lifecycle.h"
 #include "app/termination.h"
+#include "desktop/session_platform.h"
 
 int main(int argc, char** argv)
 {
+    choose_session_platform();
     QuiltApplication app(argc, argv);
     install_termination_handlers();
     return run_player();

@@ -3,6 +3,7 @@
 #include "platform/dynamic_module.h"
 #include "platform/file_lookup.h"
 #include "platform/text.h"
+#include "player/playback_changes.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -133,6 +134,7 @@ void unload_music_library()
     lib.entry = EntryPoints{};
     lib.loaded = false;
     music_changed();
+    report_playback_change();
 }
 
 bool is_music_library_loaded() { return library().loaded; }
@@ -177,6 +179,7 @@ bool BASSMOD_Init(std::int32_t device, std::uint32_t freq, std::uint32_t flags)
     const EntryPoints* e = bound();
     const bool ok = e && e->Init(device, freq, flags) != 0;
     music_changed();
+    report_playback_change();
     return ok;
 }
 
@@ -185,6 +188,7 @@ void BASSMOD_Free()
     if (const EntryPoints* e = bound())
         e->Free();
     music_changed();
+    report_playback_change();
 }
 
 float BASSMOD_GetCPU()
@@ -202,7 +206,9 @@ std::uint32_t BASSMOD_GetVolume()
 bool BASSMOD_SetVolume(std::uint32_t volume)
 {
     const EntryPoints* e = bound();
-    return e && e->SetVolume(volume) != 0;
+    const bool ok = e && e->SetVolume(volume) != 0;
+    report_playback_change();
+    return ok;
 }
 
 bool BASSMOD_MusicLoad(bool mem, const void* file, std::uint32_t offset, std::uint32_t length, std::uint32_t flags)
@@ -210,6 +216,7 @@ bool BASSMOD_MusicLoad(bool mem, const void* file, std::uint32_t offset, std::ui
     const EntryPoints* e = bound();
     const bool ok = e && e->MusicLoad(mem ? 1 : 0, file, offset, length, flags) != 0;
     music_changed();
+    report_playback_change();
     return ok;
 }
 
@@ -218,18 +225,23 @@ void BASSMOD_MusicFree()
     if (const EntryPoints* e = bound())
         e->MusicFree();
     music_changed();
+    report_playback_change();
 }
 
 bool BASSMOD_MusicPlay()
 {
     const EntryPoints* e = bound();
-    return e && e->MusicPlay() != 0;
+    const bool ok = e && e->MusicPlay() != 0;
+    report_playback_change();
+    return ok;
 }
 
 bool BASSMOD_MusicPlayEx(std::uint32_t pos, std::int32_t flags, bool reset)
 {
     const EntryPoints* e = bound();
-    return e && e->MusicPlayEx(pos, flags, reset ? 1 : 0) != 0;
+    const bool ok = e && e->MusicPlayEx(pos, flags, reset ? 1 : 0) != 0;
+    report_playback_change();
+    return ok;
 }
 
 bool BASSMOD_MusicSetAmplify(std::uint32_t amp)
@@ -259,13 +271,17 @@ std::uint32_t BASSMOD_MusicIsActive()
 bool BASSMOD_MusicStop()
 {
     const EntryPoints* e = bound();
-    return e && e->MusicStop() != 0;
+    const bool ok = e && e->MusicStop() != 0;
+    report_playback_change();
+    return ok;
 }
 
 bool BASSMOD_MusicPause()
 {
     const EntryPoints* e = bound();
-    return e && e->MusicPause() != 0;
+    const bool ok = e && e->MusicPause() != 0;
+    report_playback_change();
+    return ok;
 }
 
 std::uint32_t BASSMOD_MusicGetLength(bool playlen)

@@ -14,6 +14,10 @@
 // No call is made into the library while it is not loaded: each wrapper then
 // returns false, 0 or nullptr at once (a skipped call counts as failed).
 //
+// Every call that changes what plays (loading or freeing music, playing, pausing,
+// stopping, Init, Free, unloading, setting the volume) is reported through
+// player/playback_changes.h right after it returns from the library.
+//
 // Threads: load, unload, start and every wrapper belong to the user-interface
 // thread. song_end_relay is the one exception: the library calls it on its
 // audio thread, and it hands the work to the user-interface thread (below).

@@ -11,7 +11,6 @@
 #include "player/playback_math.h"
 #include "ui/tform1.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -115,8 +114,7 @@ void on_song_end(TForm1& form)
 
 void Timer1Timer(TForm1& form)
 {
-    const QPoint pointer = QCursor::pos() - form.pos();
-    form.skinned.Image1MouseMove(pointer.x(), pointer.y());
+    form.skinned.hover_poll();
     if (form.minimize_pending) {
         form.minimize_pending = false;
         form.showMinimized();

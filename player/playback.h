@@ -48,8 +48,8 @@ void change_volume(int step);
 // MusicFlags has the loop bit (4) set.
 void on_song_end(TForm1& form);
 
-// Timer1's tick: the hover poll (the pointer's screen position minus the window's
-// position, to the skin engine), a pending minimise, then the position display
+// Timer1's tick: the hover poll (the skin engine's, from the pointer's position
+// relative to the window), a pending minimise, then the position display
 // (0 when the library reports no position, else the order).
 void Timer1Timer(TForm1& form);
 

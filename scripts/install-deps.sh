@@ -9,6 +9,7 @@ packages=(
   fonts-wine fontconfig
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils imagemagick
+  dbus playerctl weston xwayland qt6-wayland
   heroes-sound-tracks circuslinux-data console-data
   zlib1g-dev libfreetype-dev fonts-dejavu-core
 )

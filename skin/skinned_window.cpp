@@ -1,14 +1,20 @@
 #include "skin/skinned_window.h"
 
 #include "controls/picture_box.h"
+#include "platform/window_pointer.h"
 #include "skin/hot_areas.h"
 #include "skin/skin_loader.h"
 #include "skin/window_drag.h"
 
-#include <QCursor>
 #include <QWidget>
 
-SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(window), image1_(image1) {}
+SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(window), image1_(image1)
+{
+    // Where the window system ignores the shape (a Wayland compositor), the cut-out
+    // pixels still show nothing: they are never painted and stay transparent.
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    follow_pointer_over(window);
+}
 
 void SkinnedWindow::loadskin(const QString& path)
 {
@@ -110,7 +116,7 @@ void SkinnedWindow::start_drag()
 
 void SkinnedWindow::hover_poll()
 {
-    const QPoint at = window_.mapFromGlobal(QCursor::pos());
+    const QPoint at = pointer_in_window(window_);
     Image1MouseMove(at.x(), at.y());
 }
 

@@ -139,7 +139,7 @@ Disk::~Disk()
     }
 }
 
-void Disk::start()
+void Disk::start(QProcessEnvironment env)
 {
     if (running())
         throw std::runtime_error("the disk is running already");
@@ -149,7 +149,6 @@ void Disk::start()
     process_ = std::make_unique<QProcess>();
     process_->setWorkingDirectory(folder());
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TMPDIR", temp_folder());
     env.insert("SDL_AUDIODRIVER", "disk");
     env.insert("SDL_DISKAUDIOFILE", sound_file());

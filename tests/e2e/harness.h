@@ -54,9 +54,11 @@ public:
     QString temp_folder() const { return root_.filePath("tmp"); }
     QString sound_file() const { return root_.filePath("sound.raw"); }
 
-    // Starts the disk from its folder. A disk can be started again after it ended:
-    // each start begins with no sound file and no QTX folder left from before.
-    void start();
+    // Starts the disk from its folder, in `environment` (QT_QPA_PLATFORM taken out,
+    // the temporary folder and SDL's disk driver put in). A disk can be started
+    // again after it ended: each start begins with no sound file and no QTX folder
+    // left from before.
+    void start(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
     bool running() const;
     // Waits for the process to end; returns its exit code, or -1 on timeout/crash.
     int wait_for_exit(int timeout_ms = 20000);
