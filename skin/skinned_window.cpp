@@ -10,8 +10,7 @@
 
 SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(window), image1_(image1)
 {
-    // Where the window system ignores the shape (a Wayland compositor), the cut-out
-    // pixels still show nothing: they are never painted and stay transparent.
+    // A translucent window: its cut-out pixels (see loadskin) stay transparent.
     window.setAttribute(Qt::WA_TranslucentBackground);
     follow_pointer_over(window);
 }
@@ -31,6 +30,11 @@ void SkinnedWindow::loadskin(const QString& path)
     image1_.setGeometry(0, 0, loaded.size.width(), loaded.size.height());
     window_.setFixedSize(loaded.size);
     apply_window_shape(window_, loaded.region);
+    // The picture fills the window from now on. Where the window system ignores the
+    // shape (a Wayland compositor), the cut-out pixels must stay unpainted, and so
+    // transparent: the picture is clipped to the shape and no background is filled.
+    image1_.setMask(window_.mask());
+    window_.setAutoFillBackground(false);
     image1_.update();
 }
 

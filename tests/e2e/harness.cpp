@@ -178,7 +178,13 @@ void Disk::terminate(int sig)
 
 qint64 Disk::pid() const { return process_->processId(); }
 
-QString Disk::output() const { return QString::fromUtf8(process_->readAll()); }
+QString Disk::output() const
+{
+    // Without an event loop QProcess reads only while waiting.
+    if (process_->state() == QProcess::Running)
+        process_->waitForReadyRead(20);
+    return QString::fromUtf8(process_->readAll());
+}
 
 std::optional<QString> Disk::wait_for_window(const QString& name_regex, int timeout_ms) const
 {

@@ -2,10 +2,12 @@
 // (dbus-run-session), with playerctl as the real client: what it shows of the
 // playing song, and that its commands act as the skin's buttons do, judged from
 // the window's title and the sound captured through SDL's disk driver.
+#include "demo_fixture.h" // describe_windows
 #include "harness.h"
 #include "sound_probe.h"
 #include "tests/support/module_writer.h"
 #include "tests/support/session_bus.h"
+#include "x11_probe.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -204,11 +206,15 @@ TEST_F(DesktopControls, SongEndAndListClickArePrintedByAFollower)
                                                   << follower.lines().join('|').toStdString();
     ASSERT_TRUE(wait_for_title(title_of(2)));
 
-    // A click on the third entry of the song list (list at 10,40, rows 19 px apart).
+    // A click on the third entry of the song list. The list (10,40, 70 high) moves
+    // down by half of what three rows of 17 leave unused; rows are 19 px apart.
     const QRect g = disk_->geometry(window_);
-    click_at(g.x() + 60, g.y() + 40 + 2 * 19 + 9);
+    const int list_top = 40 + (70 - 3 * 17) / 2;
+    click_at(g.x() + 60, g.y() + list_top + 2 * 19 + 9);
     EXPECT_TRUE(wait_for_title(title_of(3))) << title().toStdString();
     EXPECT_TRUE(follower.wait_for_line("Song 3")) << follower.lines().join('|').toStdString();
+    if (HasFailure())
+        grab_screen(g).save("/tmp/e2e-song-list.png");
 }
 
 TEST_F(DesktopControls, WithoutAReachableBusThePlayerRunsAsBeforeAndSaysNothing)
@@ -233,8 +239,13 @@ TEST_F(DesktopControls, WithoutAReachableBusThePlayerRunsAsBeforeAndSaysNothing)
         const std::size_t start = *first_sound(disk.samples());
         ASSERT_TRUE(disk.wait_for_frames(start + frames_in(1.5)));
         EXPECT_GT(rms_frames(disk.samples(), start + frames_in(1.0), frames_in(0.5)), kAudible);
+        EXPECT_EQ(shown_windows(disk.pid()).size(), 1u) << describe_windows(disk.pid());
         disk.terminate(SIGTERM);
         EXPECT_EQ(disk.wait_for_exit(), 128 + SIGTERM);
-        EXPECT_EQ(disk.output(), QString()) << "with address: " << with_address;
+        // Nothing said about the bus (SDL's disk driver tells of itself), and no
+        // window beside the main window.
+        const QString said = disk.output();
+        EXPECT_FALSE(said.contains(QRegularExpression("d-?bus|mpris|session", QRegularExpression::CaseInsensitiveOption)))
+            << "with address " << with_address << ": " << said.toStdString();
     }
 }

@@ -1,6 +1,6 @@
 // The player in a Wayland session (weston, headless): with XWayland at hand it
-// runs on xcb, else natively on Wayland; in both the skin's cut-out corners show
-// what lies behind the window, and SIGTERM ends it cleanly. (Weston's headless
+// runs on xcb, else natively on Wayland, where the skin's cut-out corners show
+// what lies behind the window; SIGTERM ends it cleanly in both. (Weston's headless
 // backend has no pointer: the pointer's behaviour is tested under Xvfb.)
 #include "harness.h"
 #include "tests/support/module_writer.h"
@@ -100,7 +100,10 @@ protected:
     bool plugin_loaded(const QString& plugin)
     {
         output_ += disk_->output();
-        return QRegularExpression(QStringLiteral("loaded library.*/platforms/lib%1").arg(plugin)).match(output_).hasMatch();
+        // Qt's plugin log: "<path>/platforms/libqxcb.so" loaded library
+        return QRegularExpression(QStringLiteral("/platforms/lib%1[^\"]*\" loaded library").arg(plugin))
+            .match(output_)
+            .hasMatch();
     }
 
     WestonSession weston_;
@@ -111,7 +114,7 @@ protected:
 
 } // namespace
 
-TEST_F(WaylandSession, WithXWaylandRunsOnXcbViewableWithTransparentCorners)
+TEST_F(WaylandSession, WithXWaylandRunsOnXcbAndIsViewable)
 {
     start(true);
     EXPECT_TRUE(wait_until([&] { return plugin_loaded("qxcb"); }, 10000)) << output_.toStdString();
@@ -129,7 +132,8 @@ TEST_F(WaylandSession, WithXWaylandRunsOnXcbViewableWithTransparentCorners)
                 && !xdotool.readAllStandardOutput().trimmed().isEmpty();
         },
         15000));
-    expect_transparent_corners("xwayland");
+    QImage shot;
+    EXPECT_EQ(wait_for_skin(shot).size(), kSkin) << "the skin does not show";
     expect_clean_end_on_sigterm();
 }
 

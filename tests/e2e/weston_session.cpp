@@ -41,8 +41,10 @@ WestonSession::WestonSession()
     weston_.start("weston", {"--backend=headless-backend.so", "--use-pixman", "--xwayland", "--debug",
                              "--socket=quiltmark-test", QStringLiteral("--width=%1").arg(kWidth),
                              QStringLiteral("--height=%1").arg(kHeight), "--config=" + config.fileName()});
-    if (!weston_.waitForStarted(5000))
+    if (!weston_.waitForStarted(5000)) {
+        log_ = QStringLiteral("weston did not start: ") + weston_.errorString();
         return;
+    }
     const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
     const bool up = wait_until(
         [&] {
@@ -52,8 +54,10 @@ WestonSession::WestonSession()
             return !x_display_.isEmpty() || weston_.state() == QProcess::NotRunning;
         },
         10000);
-    if (!up || x_display_.isEmpty())
+    if (!up || x_display_.isEmpty()) {
+        log_ += QStringLiteral("\n(no XWayland display)");
         return;
+    }
     // The shell's background is painted once its client has started.
     ready_ = wait_until(
         [&] {
@@ -76,6 +80,9 @@ WestonSession::~WestonSession()
 
 QString WestonSession::log()
 {
+    // Without an event loop QProcess reads only while waiting.
+    if (weston_.state() == QProcess::Running)
+        weston_.waitForReadyRead(20);
     log_ += QString::fromUtf8(weston_.readAll());
     return log_;
 }
