@@ -9,6 +9,7 @@
 #include "desktop/mpris_values.h"
 #include "player/playback_changes.h"
 #include "signal_recorder.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/session_bus.h"
 #include "ui/tform1.h"
 
@@ -25,19 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool wait_until(const std::function<bool()>& done, int limit_ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit_ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Collects the messages Qt logs while it lives.
 class LogCapture {
