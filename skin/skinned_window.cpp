@@ -10,8 +10,6 @@
 
 SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(window), image1_(image1)
 {
-    // A translucent window: its cut-out pixels (see loadskin) stay transparent.
-    window.setAttribute(Qt::WA_TranslucentBackground);
     follow_pointer_over(window);
 }
 
@@ -33,6 +31,8 @@ void SkinnedWindow::loadskin(const QString& path)
     // The picture fills the window from now on. Where the window system ignores the
     // shape (a Wayland compositor), the cut-out pixels must stay unpainted, and so
     // transparent: the picture is clipped to the shape and no background is filled.
+    // (A translucent window: set before the window is first shown, as loadskin is.)
+    window_.setAttribute(Qt::WA_TranslucentBackground);
     image1_.setMask(window_.mask());
     window_.setAutoFillBackground(false);
     image1_.update();
