@@ -10,9 +10,10 @@ scripts/build.sh
 disk_folder="$PWD/build/demo-disk"
 rm -rf "$disk_folder"
 mkdir -p "$disk_folder"
-build/bin/quiltmark-pack build/demo/resources "$disk_folder/quiltmark" --player build/bin/quiltmark
+# Songs and NFO first: the packer checks them beside the disk.
 cp -r build/demo/Files "$disk_folder/Files"
 cp build/demo/Quiltmark.nfo "$disk_folder/Quiltmark.nfo"
+build/bin/quiltmark-pack build/demo/resources "$disk_folder/quiltmark" --player build/bin/quiltmark
 echo "The demo disk is in $disk_folder"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,10 +1,51 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test.
 # Exits non-zero on any failure.
+#   ./test.sh             the normal build in build/
+#   ./test.sh --sanitize  the same tests built with AddressSanitizer and
+#                         UndefinedBehaviorSanitizer (leak detection on) in
+#                         build-asan/; any report fails the run
 set -euo pipefail
 cd "$(dirname "$0")"
+mode=normal
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) mode=sanitize ;;
+    *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+  esac
+done
 scripts/install-deps.sh
-scripts/build.sh
+if [ "$mode" = normal ]; then
+  scripts/build.sh
+  build_dir=build
+else
+  flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake --build build-asan -j"$(nproc)"
+  build_dir=build-asan
+  # Every child process (the player, the packer, the benchmarks) reports too.
+  # Every process (tests, and the player, packer and benchmarks they start)
+  # writes its reports to reports/<name>.<pid>, also where a test does not
+  # look at a child's exit status.
+  reports="$PWD/build-asan/sanitizer-reports"
+  rm -rf "$reports" && mkdir -p "$reports"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$reports/asan"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+fi
 # Whole-program tests need a real X server; widget tests choose offscreen themselves.
+status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build --output-on-failure -j2 --timeout 300
+  ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300 || status=$?
+if [ "$mode" = sanitize ] && [ -n "$(ls -A "$reports")" ]; then
+  for report in "$reports"/*; do
+    echo "==== $report"
+    cat "$report"
+  done
+  echo "Sanitizer reports: $(ls "$reports" | wc -l)" >&2
+  status=1
+fi
+exit "$status"

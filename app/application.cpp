@@ -13,6 +13,12 @@ QuiltApplication::QuiltApplication(int& argc, char** argv) : QApplication(argc, 
     setQuitOnLastWindowClosed(false);
 }
 
+void prepare_window_system()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 bool QuiltApplication::notify(QObject* receiver, QEvent* event)
 {
     try {

@@ -12,3 +12,21 @@ public:
 
 // Shows the text of the error being handled (call from a catch block).
 void show_current_error();
+
+// Settings of the window-system connection, made before the application object:
+// window updates travel over the connection rather than through shared memory, so
+// the scroller's small repaint, 50 times a second, waits for no completion event
+// (which woke two threads per frame).
+void prepare_window_system();
+
+// Runs `handler` the way an event handler runs: an error it raises is shown
+// and the program goes on.
+template <typename Handler>
+void run_handler(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        show_current_error();
+    }
+}

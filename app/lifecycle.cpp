@@ -1,10 +1,13 @@
 #include "app/lifecycle.h"
 
 #include "app/application.h"
+#include "app/disk_file.h"
 #include "app/main_window_wiring.h"
 #include "app/process_state.h"
 #include "app/resource_archive.h"
 #include "app/resource_folder.h"
+#include "app/skin_menu.h"
+#include "app/startup_trace.h"
 #include "app/termination.h"
 #include "app/window_fading.h"
 #include "controls/animation_effect.h"
@@ -19,6 +22,7 @@
 #include "player/bassmod_dynamic.h"
 #include "player/general_settings.h"
 #include "player/playback.h"
+#include "player/sound_settings.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
@@ -39,7 +43,7 @@ StartUp start_up_from_unpack(TForm1& form)
 
     // 5. The archive into the resource folder.
     const UnpackResult unpacked = unpack_resources(
-        QCoreApplication::applicationFilePath(), s.ResourceFolder,
+        disk_file_path(), s.ResourceFolder,
         [](const QString&, bool) { process_state().UnpackDone = true; });
     if (unpacked == UnpackResult::ErrorReading) {
         show_message(QString::fromLatin1(kErrorReadingFile));
@@ -49,9 +53,12 @@ StartUp start_up_from_unpack(TForm1& form)
         show_message(QString::fromLatin1(kErrorWritingFile));
         return StartUp::Fatal;
     }
+    startup_milestone(StartupMilestone::Unpacked);
 
-    // 6. The main window's skin. (7, the skin menu, arrives with skin switching.)
+    // 6. The main window's skin. 7. The skin menu.
     form.skinned.loadskin(resource_file(QStringLiteral("mainskin.ini")));
+    startup_milestone(StartupMilestone::SkinLoaded);
+    build_skin_menu(form);
 
     // 8 to 11. The catalogue, the general settings, the application title.
     s.catalogue.emplace();
@@ -60,8 +67,8 @@ StartUp start_up_from_unpack(TForm1& form)
     s.HighlightList.clear();
 
     // 12. The sound options start from their defaults.
-    s.MusicFlags = 258;
-    s.InitFlags = 32;
+    s.MusicFlags = kStartMusicFlags;
+    s.InitFlags = kStartInitFlags;
 
     // 13, 14. The music library.
     std::int32_t start_volume = 0;
@@ -71,12 +78,15 @@ StartUp start_up_from_unpack(TForm1& form)
     }
     s.StartVolume = start_volume;
     s.SoundReady = true;
+    startup_milestone(StartupMilestone::LibraryReady);
 
     // 15. The first song, at volume 0.
     play_first_song(form);
+    startup_milestone(StartupMilestone::SongPlaying);
 
     // 16, 17. The window fades in with the volume, or appears later with its animation.
     if (s.FadeAvailable) {
+        startup_milestone(StartupMilestone::WindowShown);
         fade_in_main_window(form);
     } else {
         s.ExitLayered = false;
@@ -96,7 +106,7 @@ StartUp FormCreate(TForm1& form)
     ProcessState& s = process_state();
     // 1. Qt paints every widget double-buffered.
     // 2 to 4.
-    s.ProgramFolder = add_backslash(QCoreApplication::applicationDirPath());
+    s.ProgramFolder = add_backslash(disk_folder());
     s.ResourceFolder = create_resource_folder();
     s.FadeAvailable = translucency_available();
     try {
@@ -149,11 +159,14 @@ int run_player()
         FormDestroy();
         return 1;
     }
+    // An error in a window's creation handler (a broken skin) is shown, and the
+    // program goes on with that window as far as it was set up.
     auto form2 = std::make_unique<TForm2>();
-    nfo_window_create(*form2);
+    run_handler([&] { nfo_window_create(*form2); });
     auto form4 = std::make_unique<TForm4>();
-    exit_window_create(*form4);
+    run_handler([&] { exit_window_create(*form4); });
     auto form3 = std::make_unique<TForm3>();
+    connect_sound_settings(*form3, *form1);
     const auto media_controls = start_media_controls(*form1);
 
     int status = 0;

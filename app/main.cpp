@@ -8,7 +8,9 @@
 int main(int argc, char** argv)
 {
     choose_session_platform();
+    prepare_window_system();
     QuiltApplication app(argc, argv);
     install_termination_handlers();
+    install_display_loss_handler(FormDestroy);
     return run_player();
 }

@@ -1,8 +1,12 @@
 #include "app/termination.h"
 
+#include "platform/display_connection.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,3 +47,30 @@ void install_termination_handlers()
 }
 
 int termination_signal() { return received_signal.load(); }
+
+namespace {
+
+QtMessageHandler previous_message_handler = nullptr; // never null once installed
+void (*display_clean_up)() = nullptr;
+
+void on_message(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    previous_message_handler(type, context, text); // Qt's own output unless someone else's
+    static bool ending = false;
+    // Qt's warning of a broken connection comes from the user-interface thread.
+    if (type == QtDebugMsg || type == QtInfoMsg || ending || QThread::currentThread() != qApp->thread() ||
+        !display_connection_lost())
+        return;
+    ending = true;
+    if (display_clean_up)
+        display_clean_up();
+    std::exit(kDisplayLostStatus);
+}
+
+} // namespace
+
+void install_display_loss_handler(void (*clean_up)())
+{
+    display_clean_up = clean_up;
+    previous_message_handler = qInstallMessageHandler(on_message);
+}

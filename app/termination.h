@@ -10,3 +10,12 @@ void install_termination_handlers();
 
 // The signal that asked the program to end, or 0.
 int termination_signal();
+
+// When the connection to the display is lost (the X server ended or crashed
+// under the running program), Qt and Xlib warn and end the process with
+// exit(1) from inside the event loop, past the program's own clean-up. This
+// catches that warning while everything is still alive, runs `clean_up` and
+// ends the process with the status kDisplayLostStatus. Call once, after the
+// application object exists.
+inline constexpr int kDisplayLostStatus = 1;
+void install_display_loss_handler(void (*clean_up)());

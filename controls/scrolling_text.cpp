@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -40,6 +42,8 @@ int scrolling_text_left(int offset, int text_width, int width, TextDirection dir
 
 ScrollingText::ScrollingText(QWidget* parent) : QWidget(parent)
 {
+    // Every paint fills the whole area it repaints: nothing beneath needs drawing.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     timer_.setInterval(speed_);
     connect(&timer_, &QTimer::timeout, this, &ScrollingText::step);
     timer_.start();
@@ -56,7 +60,10 @@ QString ScrollingText::text() const { return text_; }
 
 void ScrollingText::rebuild()
 {
-    text_width_ = QFontMetrics(font(), this).horizontalAdvance(text_);
+    const QFontMetrics metrics(font(), this);
+    text_width_ = metrics.horizontalAdvance(text_);
+    text_margin_ = std::max(metrics.height(), metrics.maxWidth());
+    forget_text_image();
     // Keep the place in the loop: a new text takes over at once.
     const int loop = text_width_ + std::max(width(), 0);
     offset_ = loop > 0 ? offset_ % loop : 0;
@@ -85,6 +92,7 @@ TextDirection ScrollingText::textDirection() const { return direction_; }
 void ScrollingText::setTextLayout(TextLayout layout)
 {
     layout_ = layout;
+    forget_text_image();
     update();
 }
 
@@ -93,6 +101,7 @@ TextLayout ScrollingText::textLayout() const { return layout_; }
 void ScrollingText::setEdgeFadeWidth(int pixels)
 {
     edge_fade_width_ = std::max(pixels, 0);
+    forget_fade_image();
     update();
 }
 
@@ -101,6 +110,7 @@ int ScrollingText::edgeFadeWidth() const { return edge_fade_width_; }
 void ScrollingText::setBackgroundColor(ColourNumber colour)
 {
     background_ = colour;
+    forget_fade_image();
     update();
 }
 
@@ -109,6 +119,7 @@ ColourNumber ScrollingText::backgroundColor() const { return background_; }
 void ScrollingText::setFontColor(ColourNumber colour)
 {
     font_colour_ = colour;
+    forget_fade_image();
     update();
 }
 
@@ -128,47 +139,97 @@ void ScrollingText::step()
     const int loop = text_width_ + std::max(width(), 0);
     if (loop <= 0)
         return;
+    const int before = offset_;
     // A negative jump runs the loop backwards; keep the offset within one loop.
     offset_ = ((offset_ + pixel_jump_) % loop + loop) % loop;
-    if (isVisible())
-        update();
+    if (!isVisible() || text_.isEmpty() || offset_ == before)
+        return;
+    // Only the columns the text covered or covers now change; they are painted and
+    // sent at once, in this timer's wake-up, not in one more pass of the event loop.
+    const QRect changed = (text_span(before) | text_span(offset_)) & rect();
+    if (!changed.isEmpty())
+        repaint(changed);
 }
 
-void ScrollingText::paintEvent(QPaintEvent*)
+QRect ScrollingText::text_span(int offset) const
+{
+    const int left = scrolling_text_left(offset, text_width_, width(), direction_);
+    return QRect(left - text_margin_, 0, text_width_ + 2 * text_margin_, height());
+}
+
+void ScrollingText::forget_text_image() { text_image_ = QImage(); }
+
+void ScrollingText::forget_fade_image() { fade_image_ = QImage(); }
+
+const QImage& ScrollingText::text_image()
+{
+    if (!text_image_.isNull() || text_.isEmpty() || height() <= 0)
+        return text_image_;
+    // The text as a coverage mask, at its place between the top and the bottom.
+    text_image_ = QImage(text_width_ + 2 * text_margin_, height(), QImage::Format_ARGB32_Premultiplied);
+    text_image_.fill(Qt::transparent);
+    QPainter p(&text_image_);
+    p.setFont(font());
+    p.setPen(Qt::white);
+    const QFontMetrics metrics(font(), this);
+    int top = 0;
+    switch (layout_) {
+    case TextLayout::Top: top = 0; break;
+    case TextLayout::Center: top = (height() - metrics.height()) / 2; break;
+    case TextLayout::Bottom: top = height() - metrics.height(); break;
+    }
+    p.drawText(text_margin_, top + metrics.ascent(), text_);
+    return text_image_;
+}
+
+const QImage& ScrollingText::fade_image()
+{
+    if (!fade_image_.isNull() || width() <= 0 || height() <= 0)
+        return fade_image_;
+    const QColor background = colour_from_number(background_);
+    const QColor text_colour = colour_from_number(font_colour_);
+    fade_image_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&fade_image_);
+    for (int x = 0; x < width(); ++x)
+        p.fillRect(x, 0, 1, height(), edge_fade_colour(x, width(), edge_fade_width_, background, text_colour));
+    return fade_image_;
+}
+
+void ScrollingText::resizeEvent(QResizeEvent* event)
+{
+    forget_fade_image();
+    if (event->oldSize().height() != height())
+        forget_text_image();
+    QWidget::resizeEvent(event);
+}
+
+void ScrollingText::paintEvent(QPaintEvent* event)
 {
     const int w = width();
     const int h = height();
     if (w <= 0 || h <= 0)
         return;
-    const QColor background = colour_from_number(background_);
-    const QColor text_colour = colour_from_number(font_colour_);
-
+    const QRect area = event->rect() & rect();
     QPainter painter(this);
-    painter.fillRect(rect(), background);
+    painter.fillRect(area, colour_from_number(background_));
     if (text_.isEmpty())
         return;
 
-    // The text as a coverage mask, then every column tinted with its fade colour.
-    QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    // The text's columns within the area, each tinted with its fade colour.
+    const QRect span = text_span(offset_);
+    const QRect part = span & area;
+    if (part.isEmpty())
+        return;
+    if (layer_.size() != size())
+        layer_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter p(&layer);
-        p.setFont(font());
-        p.setPen(Qt::white);
-        const QFontMetrics metrics(font(), this);
-        int top = 0;
-        switch (layout_) {
-        case TextLayout::Top: top = 0; break;
-        case TextLayout::Center: top = (h - metrics.height()) / 2; break;
-        case TextLayout::Bottom: top = h - metrics.height(); break;
-        }
-        const int left = scrolling_text_left(offset_, text_width_, w, direction_);
-        p.drawText(left, top + metrics.ascent(), text_);
+        QPainter p(&layer_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(part.topLeft(), text_image(), part.translated(-span.left(), 0));
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        for (int x = 0; x < w; ++x)
-            p.fillRect(x, 0, 1, h, edge_fade_colour(x, w, edge_fade_width_, background, text_colour));
+        p.drawImage(part.topLeft(), fade_image(), part);
     }
-    painter.drawImage(0, 0, layer);
+    painter.drawImage(part.topLeft(), layer_, part);
 }
 
 void ScrollingText::mousePressEvent(QMouseEvent* event)

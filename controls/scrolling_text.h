@@ -3,8 +3,12 @@
 // endless loop: it enters at one edge, crosses the control, leaves at the other edge
 // and comes back after a gap one control width long. Colours are colour numbers
 // (platform/colour.h); the font is the widget's own font (QWidget::setFont).
+// The text is drawn once per text (and font, height, layout) and the edge fade once
+// per size and colours; a move only blends the two and repaints the columns whose
+// pixels changed.
 #include "platform/colour.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -50,12 +54,19 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override; // font changes re-measure the text
 
 private:
     void step();
-    struct Private;
+    // The columns the text (with its overhang margin) covers at `offset`, in
+    // control pixels, not yet clipped to the control.
+    QRect text_span(int offset) const;
+    void forget_text_image(); // after a change of what the text looks like
+    void forget_fade_image(); // after a change of the size or the colours
+    const QImage& text_image();
+    const QImage& fade_image();
     QString text_;
     int speed_ = 50;
     int pixel_jump_ = 1;
@@ -66,7 +77,11 @@ private:
     ColourNumber font_colour_ = colours::window_text;
     int offset_ = 0;
     int text_width_ = 0;
+    int text_margin_ = 0; // room beside the text for glyphs that reach past its advance
     QTimer timer_;
+    QImage text_image_; // the text in white on transparent, control high, with a margin
+    QImage fade_image_; // each column in its edge fade colour, control sized
+    QImage layer_;      // scratch: the text tinted with the fade, control sized
 };
 
 // The colour of the text column `x` of a control `width` wide with an edge fade of

@@ -26,8 +26,10 @@
  *   not running and are never called again.
  *
  * Errors
- *   Bad input never crashes: a file that is not a module, a truncated module,
- *   an empty file, a folder or a missing file makes BASSMOD_MusicLoad return 0.
+ *   Bad input never crashes: a file that is not a module, an empty file, a
+ *   folder or a missing file makes BASSMOD_MusicLoad return 0. A module whose
+ *   last pattern or sample is cut short loads and plays whatever libopenmpt
+ *   reads of it; missing sample data plays as silence.
  *   The error code is kept per thread.
  */
 #ifndef QUILTMARK_BASSMOD_H
@@ -59,7 +61,7 @@ extern "C" {
 #define BASSMOD_ERROR_DRIVER         3  /* the output could not be opened */
 #define BASSMOD_ERROR_PARAMETER      4  /* a value outside its range */
 #define BASSMOD_ERROR_FILE_OPEN      5  /* missing, unreadable, not a regular file, or shorter than offset + length */
-#define BASSMOD_ERROR_FORMAT         6  /* not a module, or a truncated one */
+#define BASSMOD_ERROR_FORMAT         6  /* empty, or not a module libopenmpt opens */
 #define BASSMOD_ERROR_MEMORY         7  /* out of memory, or a file too large to be a module (over 256 MiB) */
 #define BASSMOD_ERROR_NO_MUSIC       8  /* no music is loaded */
 #define BASSMOD_ERROR_NOT_PLAYING    9  /* the music is not playing (pause) */

@@ -2,7 +2,6 @@
 #include "musiclib/engine.h"
 
 #include "musiclib/engine_internal.h"
-#include "musiclib/module_check.h"
 #include "musiclib/module_file.h"
 
 #include <libopenmpt/libopenmpt.hpp>
@@ -53,7 +52,9 @@ int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uin
         if (error != BASSMOD_OK)
             return fail(error, 0);
     }
-    if (data.empty() || module_is_truncated(data.data(), data.size()))
+    // A module cut short is libopenmpt's to judge: it plays what is there and
+    // missing sample data as silence, as other players do.
+    if (data.empty())
         return fail(BASSMOD_ERROR_FORMAT, 0);
 
     const PlaybackSettings settings = playback_settings(flags);

@@ -2,16 +2,63 @@
 
 #include "app/process_state.h"
 #include "controls/animation_effect.h"
+#include "nfo/nfo_memo.h"
+#include "platform/error.h"
+#include "platform/font_table.h"
+#include "platform/fonts.h"
 #include "platform/window_alpha.h"
 #include "skin/commands.h"
 #include "ui/tform2.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QTextEdit>
+
+namespace {
+
+const char* const kNfoFile = "Quiltmark.nfo";
+
+// The application's busy cursor (arrow with hourglass) while it lives.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Two lines, an empty one and `message`, in the memo's insertion format.
+void show_message_lines(QTextEdit& memo, const QString& message)
+{
+    memo.setPlainText(QLatin1Char('\n') + message);
+}
+
+// Steps 4 to 8: panel, colours and fonts from the NFO settings; the memo empty.
+void prepare_memo(TForm2& form, const NfoSettings& nfo, const QFont& font)
+{
+    form.Panel1->setGeometry(nfo.left, nfo.top, nfo.width, nfo.height);
+    QTextEdit& memo = *form.nfomemo;
+    QPalette palette = memo.palette();
+    palette.setColor(QPalette::Base, colour_from_number(nfo.background));
+    palette.setColor(QPalette::Text, colour_from_number(nfo.colour));
+    memo.setPalette(palette);
+    memo.setFrameShape(QFrame::NoFrame);
+    form.Panel1->setFont(font);
+    memo.setFont(font); // the memo's own font follows the panel's
+    memo.clear();
+    set_nfo_insertion_format(memo, font, nfo.colour);
+}
+
+} // namespace
 
 void nfo_window_create(TForm2& form)
 {
+    form.NfoLoaded = false;
     form.AnimationEffect1->animateOnHide = true;
     form.AnimationEffect1->animateOnShow = true;
+    form.on_show = [&form] { nfo_form_show(form); };
     form.on_key_press = [&form](char key) {
         if (key == '\r' || key == 27)
             form.close();
@@ -27,4 +74,47 @@ void nfo_window_create(TForm2& form)
             set_window_alpha(form, 90);
         form.skinned.loadskin(skin);
     }
+}
+
+void nfo_form_show(TForm2& form)
+{
+    // A hot area left lit when the window was hidden is drawn normal again.
+    form.skinned.hover_poll();
+    const NfoSettings& nfo = process_state().nfo_settings;
+    const QFont font = make_font(nfo.font_name, nfo.font_size);
+    QTextEdit& memo = *form.nfomemo;
+    if (form.NfoLoaded) {
+        apply_nfo_font(memo, font);
+        return;
+    }
+    form.NfoLoaded = true; // a failed loading is not tried again before a skin switch
+    prepare_memo(form, nfo, font);
+
+    // A folder or a device of that name is no NFO file.
+    const QString path = resolve_nocase(process_state().ProgramFolder, QString::fromLatin1(kNfoFile));
+    if (!QFileInfo(path).isFile()) {
+        show_message_lines(memo, QStringLiteral("   No nfo-file found!"));
+        return;
+    }
+    const BusyCursor busy;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        show_message_lines(memo, QStringLiteral("   Couldn\u00B4t read Quiltmark.nfo!"));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fill_nfo_memo(memo, read_nfo_lines(bytes));
+        throw QuiltError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
+    file.close();
+
+    // The memo's own font becomes 1 point when the DOS font is there; the text
+    // itself gets the NFO font explicitly, and "Change Font" starts from it.
+    if (font_family_available(QStringLiteral("DOS_FONT"))) {
+        QFont tiny = memo.font();
+        tiny.setPixelSize(font_points_to_pixels(1));
+        memo.setFont(tiny);
+    }
+    load_nfo_memo(memo, bytes, process_state().HighlightList, nfo.colour, font);
 }

@@ -24,6 +24,9 @@ public:
 
     bool file_found() const { return found_; }
 
+    // Whether the section holds the key (also with an empty value).
+    bool has_key(const QString& section, const QString& key) const { return find(section, key) != nullptr; }
+
     // The value, or `fallback` when the section or key is missing. A present key
     // with an empty value gives the empty text, not the fallback.
     QString read_string(const QString& section, const QString& key, const QString& fallback) const;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -199,15 +200,11 @@ void SettingsReader::places()
 void SettingsReader::songs(bool full_load)
 {
     FlatListBox& list = *form_.ListBox1;
-    auto song_key = [](const char* name, int n) -> QString { return QLatin1String(name) + QString::number(n); };
 
-    int count = 0; // 40
-    if (full_load) {
-        while (count < INT32_MAX && !text("MODs", song_key("name", count + 1), QString()).isEmpty())
-            ++count;
-    } else {
-        count = list.count();
-    }
+    std::optional<SongCatalogue> read; // 40
+    if (full_load)
+        read = read_song_catalogue(ini_);
+    const int count = read ? read->count() : list.count();
 
     list.setTransparentMode(ini_.read_bool(QStringLiteral("Misc"), QStringLiteral("trans"), true) // 41
                                 ? TransparentMode::Always
@@ -215,18 +212,9 @@ void SettingsReader::songs(bool full_load)
     fit_song_list(list, count, list_placed_top_, list_target_height_); // 42
 
     ProcessState& state = process_state();
-    if (full_load) { // 43
+    if (read) { // 43
         list.clearItems();
-        if (!state.catalogue)
-            state.catalogue.emplace();
-        SongCatalogue& songs = *state.catalogue;
-        songs.clear();
-        for (int n = 1; n <= count; ++n) {
-            songs.titles.append(text("MODs", song_key("name", n), QString()));
-            songs.authors.append(text("MODs", song_key("author", n), QStringLiteral("Quiltmark")));
-            songs.files.append(text("MODs", song_key("file", n), QString()));
-            songs.scroller_texts.append(text("MODs", song_key("scroller", n), QString()));
-        }
+        state.catalogue = std::move(*read);
     } else {
         const int tag = list.tag();
         list.setItemIndex(tag >= 0 && tag < list.count() ? tag : -1);

@@ -9,6 +9,7 @@
 // leaves out keeps what the previous reading set; the NFO values, "modlist select"
 // and the song fields have fixed defaults instead.
 #include <QString>
+#include <QStringList>
 
 class TForm1;
 
@@ -24,3 +25,9 @@ void read_general_settings(TForm1& form, const QString& path, bool full_load);
 
 // Same on TForm1::instance(); does nothing when no main window exists.
 void read_general_settings(const QString& path, bool full_load);
+
+// The keys of section "Posi" that the reading uses, in its order: the places and
+// sizes of the song list, the title, the scroller, the position bar and the NFO
+// window's text panel. A key left out keeps that part where it is (the title's
+// centre included); the text panel's keys fall back to 0, 0, 10, 10.
+QStringList placement_keys();

@@ -5,9 +5,9 @@
 #include "controls/position_bar.h"
 #include "controls/scrolling_text.h"
 #include "controls/text_label.h"
-#include "platform/file_lookup.h"
 #include "platform/message_box.h"
 #include "player/bassmod_dynamic.h"
+#include "player/module_path.h"
 #include "player/playback_math.h"
 #include "ui/tform1.h"
 
@@ -23,8 +23,7 @@ constexpr std::uint32_t kLoopFlag = 4;
 // Loads and starts the module; true when it loaded.
 bool load_and_start(const QString& file_name, PositionBar& bar)
 {
-    // "Files\" + the file name, relative to the current directory.
-    const QString path = resolve_nocase(QDir::currentPath(), QStringLiteral("Files\\") + file_name);
+    const QString path = find_module_file(file_name, QDir::currentPath(), process_state().ProgramFolder);
     const QByteArray native = QFile::encodeName(path);
     if (!BASSMOD_MusicLoad(false, native.constData(), 0, 0, process_state().MusicFlags))
         return false;

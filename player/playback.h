@@ -21,11 +21,11 @@ class TForm1;
 
 // Plays the song of the list's selected entry, unless none is selected or it is the
 // song started last (the list's Tag). Frees the previous music first, loads
-// "Files" + separator + the song's file name (matched without regard to case,
-// relative to the current directory) with MusicFlags and starts it, sets the
-// position bar's range, replaces the end-of-song sync, and names the song in the
-// list's hint, the scroller (its own text, else the hint) and the application
-// title. Tag follows every attempt, successful or not.
+// "Files" + separator + the song's file name (found as module_path.h says: under
+// the current directory, else beside the executable) with MusicFlags and starts
+// it, sets the position bar's range, replaces the end-of-song sync, and names the
+// song in the list's hint, the scroller (its own text, else the hint) and the
+// application title. Tag follows every attempt, successful or not.
 void ListBox1DblClick(TForm1& form);
 
 // Next song: selects the entry after the selected one (the first after the last,

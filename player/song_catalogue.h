@@ -4,6 +4,8 @@
 // the song list shows song i.
 #include <QStringList>
 
+class IniFile;
+
 struct SongCatalogue {
     QStringList titles;
     QStringList authors;
@@ -19,3 +21,9 @@ struct SongCatalogue {
         scroller_texts.clear();
     }
 };
+
+// The songs of section "MODs" of a general settings file: for N = 1, 2, ... as
+// long as "name" + N has a non-empty value, the title "name" + N, the author
+// "author" + N (default "Quiltmark"), the module file name "file" + N (default
+// empty) and the scroller text "scroller" + N (default empty).
+SongCatalogue read_song_catalogue(const IniFile& ini);

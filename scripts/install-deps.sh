@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need, skipping
 # those already present. Runs as root on Debian 12.
+#   scripts/install-deps.sh              the packages below
+#   scripts/install-deps.sh PACKAGE...   just these (scripts/fuzz.sh: clang)
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libopenmpt-dev libsdl2-dev libzip-dev libjpeg62-turbo-dev libx11-dev libxext-dev
+  qt6-base-dev libopenmpt-dev libsdl2-dev libzip-dev libjpeg62-turbo-dev libx11-dev libxcb1-dev libxext-dev
   fonts-wine fontconfig
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils imagemagick
   dbus playerctl weston xwayland qt6-wayland
   heroes-sound-tracks circuslinux-data console-data
   zlib1g-dev libfreetype-dev fonts-dejavu-core
+  liblzma-dev libc6-dev binutils util-linux mount
 )
+if (($#)); then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

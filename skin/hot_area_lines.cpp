@@ -19,15 +19,23 @@ HotArea parse_hot_area(const QString& line)
     return area;
 }
 
+namespace {
+const QString kHotAreaInfo = QStringLiteral("HOTAREAINFO");
+} // namespace
+
+std::int32_t hot_area_count(const IniFile& ini) { return ini.read_integer(kHotAreaInfo, QStringLiteral("Count"), 0); }
+
+QString hot_area_line(const IniFile& ini, int number)
+{
+    return ini.read_string(kHotAreaInfo, QString::number(number), QStringLiteral("ID, 0, 0, 0, 0"));
+}
+
 HotAreaSet read_hot_areas(const IniFile& ini, const HotAreaTable& previous)
 {
-    const QString section = QStringLiteral("HOTAREAINFO");
     HotAreaSet set;
     set.areas = previous;
-    set.area_count = std::clamp(ini.read_integer(section, QStringLiteral("Count"), 0), 0, kMaxHotAreas);
-    for (int i = 1; i <= set.area_count; ++i) {
-        const QString line = ini.read_string(section, QString::number(i), QStringLiteral("ID, 0, 0, 0, 0"));
-        set.areas.at(static_cast<std::size_t>(i - 1)) = parse_hot_area(line);
-    }
+    set.area_count = std::clamp(hot_area_count(ini), 0, kMaxHotAreas);
+    for (int i = 1; i <= set.area_count; ++i)
+        set.areas.at(static_cast<std::size_t>(i - 1)) = parse_hot_area(hot_area_line(ini, i));
     return set;
 }

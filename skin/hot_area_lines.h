@@ -25,6 +25,11 @@ inline constexpr int kMaxHotAreaIdLength = 255;
 
 HotArea parse_hot_area(const QString& line);
 
+// "Count" as written (missing or not a number: 0), before any limit.
+std::int32_t hot_area_count(const IniFile& ini);
+// The line of area `number`: its key's value, or the default line when the key is missing.
+QString hot_area_line(const IniFile& ini, int number);
+
 struct HotAreaSet {
     std::int32_t area_count = 0; // Count limited to 0..kMaxHotAreas
     HotAreaTable areas;

@@ -15,24 +15,27 @@ namespace {
 
 const QString kBitmapInfo = QStringLiteral("BITMAPINFO");
 
-struct PictureName {
-    QString joined;   // folder + name as written: the type rule looks at this
-    QString resolved; // the file as found on disk (letter case ignored)
-};
+} // namespace
 
-PictureName picture_name(const IniFile& ini, const QString& folder, const QString& key)
+SkinPictureName skin_picture_name(const IniFile& ini, const QString& folder, const QString& key)
 {
     const QString value = ini.read_string(kBitmapInfo, key, QString());
     return {folder + value, resolve_nocase(folder, value)};
 }
 
 // The type rule looks at the name as joined; the file opened is the one found.
-QImage load_named_picture(const PictureName& name)
+QImage load_named_skin_picture(const SkinPictureName& name)
 {
     return is_jpeg_name(name.joined) ? load_jpeg_file(name.resolved) : load_bmp_file(name.resolved);
 }
 
-} // namespace
+bool mask_in_use(const SkinPictureName& mask) { return QFileInfo(mask.resolved).isFile(); }
+
+QImage load_named_mask(const SkinPictureName& mask)
+{
+    return is_jpeg_name(mask.joined) ? load_jpeg_file(mask.resolved)
+                                     : load_picture_by_extension(mask.resolved, mask.joined);
+}
 
 QString skin_folder_of(const QString& path)
 {
@@ -46,20 +49,19 @@ LoadedSkin load_skin_description(const QString& path, const HotAreaTable& previo
     const QString folder = skin_folder_of(path);
 
     LoadedSkin skin;
-    skin.mouse_up = load_named_picture(picture_name(ini, folder, QStringLiteral("MouseUpBitmap")));
-    skin.mouse_on = load_named_picture(picture_name(ini, folder, QStringLiteral("MouseOnBitmap")));
-    skin.mouse_down = load_named_picture(picture_name(ini, folder, QStringLiteral("MouseDownBitmap")));
+    skin.mouse_up = load_named_skin_picture(skin_picture_name(ini, folder, QStringLiteral("MouseUpBitmap")));
+    skin.mouse_on = load_named_skin_picture(skin_picture_name(ini, folder, QStringLiteral("MouseOnBitmap")));
+    skin.mouse_down = load_named_skin_picture(skin_picture_name(ini, folder, QStringLiteral("MouseDownBitmap")));
 
     HotAreaSet areas = read_hot_areas(ini, previous);
     skin.area_count = areas.area_count;
     skin.areas = std::move(areas.areas);
 
-    const PictureName mask = picture_name(ini, folder, QStringLiteral("MaskBitmap"));
-    skin.has_mask = QFileInfo(mask.resolved).isFile();
+    const SkinPictureName mask = skin_picture_name(ini, folder, QStringLiteral("MaskBitmap"));
+    skin.has_mask = mask_in_use(mask);
     QImage shape_picture;
     if (skin.has_mask) {
-        shape_picture = is_jpeg_name(mask.joined) ? load_jpeg_file(mask.resolved)
-                                                  : load_picture_by_extension(mask.resolved, mask.joined);
+        shape_picture = load_named_mask(mask);
         skin.key = 0xFFFFFF;
     } else {
         shape_picture = skin.mouse_up;

@@ -20,6 +20,7 @@
 // picture file extension (.<ext>)" (mask only), "'<text>' is not a valid integer
 // value", "Out of memory" (a picture beyond kMaxPicturePixels).
 // Thread rules: reentrant (uses no widget).
+#include "platform/ini_file.h"
 #include "skin/window_skin.h"
 
 #include <QImage>
@@ -44,6 +45,22 @@ struct LoadedSkin {
 // Folder part of `path`, ending in its separator ('/' or '\'); empty when `path`
 // has no folder part.
 QString skin_folder_of(const QString& path);
+
+// A picture named in section BITMAPINFO of a description file.
+struct SkinPictureName {
+    QString joined;   // folder + the name as written: the picture type rule looks at this
+    QString resolved; // the file as found on disk (letter case ignored)
+};
+
+// The picture that `key` of BITMAPINFO names (default empty), under `folder`
+// (as skin_folder_of gives it).
+SkinPictureName skin_picture_name(const IniFile& ini, const QString& folder, const QString& key);
+// MouseUp, MouseOn and MouseDown: by the skin picture rule. Throws as above.
+QImage load_named_skin_picture(const SkinPictureName& name);
+// Whether a named mask is used: it names an existing file.
+bool mask_in_use(const SkinPictureName& mask);
+// The mask: JPEG by the skin picture rule, else by the general picture reader.
+QImage load_named_mask(const SkinPictureName& mask);
 
 // `previous` supplies the table entries above the new Count.
 LoadedSkin load_skin_description(const QString& path, const HotAreaTable& previous);

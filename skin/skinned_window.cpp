@@ -3,7 +3,6 @@
 #include "controls/picture_box.h"
 #include "platform/window_pointer.h"
 #include "skin/hot_areas.h"
-#include "skin/skin_loader.h"
 #include "skin/window_drag.h"
 
 #include <QWidget>
@@ -16,8 +15,11 @@ SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(wind
 void SkinnedWindow::loadskin(const QString& path)
 {
     // Everything is read first; the window changes only when all of it succeeded.
-    LoadedSkin loaded = load_skin_description(path, skin.areas);
+    apply(load_skin_description(path, skin.areas));
+}
 
+void SkinnedWindow::apply(LoadedSkin loaded)
+{
     skin.mouse_up = std::move(loaded.mouse_up);
     skin.mouse_on = std::move(loaded.mouse_on);
     skin.mouse_down = std::move(loaded.mouse_down);

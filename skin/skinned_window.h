@@ -5,6 +5,7 @@
 // dragging the borderless window. The window classes (ui/) hold one each and
 // forward Image1's events to it.
 // Thread rules: user-interface thread only. Errors: only loadskin throws.
+#include "skin/skin_loader.h"
 #include "skin/window_skin.h"
 
 #include <QImage>
@@ -29,6 +30,9 @@ public:
     // the window as it was. The window keeps its position; hovered_area is kept.
     // Details of the file: skin_loader.h.
     void loadskin(const QString& path);
+    // Applies a skin read by load_skin_description (skin_loader.h), as loadskin does
+    // after reading. Never throws.
+    void apply(LoadedSkin loaded);
 
     // Hover update with the pointer at (x, y) in picture pixels.
     void Image1MouseMove(int x, int y);

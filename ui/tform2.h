@@ -38,6 +38,11 @@ public:
 
     SkinnedWindow skinned;
 
+    // The text has been loaded for the current skin. Set at the start of a
+    // loading (so a failed one is not retried at the next showing); a skin
+    // switch clears it, so the next showing reads the NFO file again.
+    bool NfoLoaded = false;
+
     std::function<void()> on_show;            // FormShow
     std::function<void(char key)> on_key_press; // FormKeyPress (window and memo)
 

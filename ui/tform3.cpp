@@ -113,7 +113,7 @@ TForm3::~TForm3()
 
 TForm3* TForm3::instance() { return the_instance; }
 
-void TForm3::toggle_check(int row)
+void TForm3::click_check(int row)
 {
     QListWidgetItem* item = soundchecklistbox->item(row);
     if (!item)
@@ -139,7 +139,7 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event)
                 soundchecklistbox->setCurrentRow(index.row());
                 const auto* rows = static_cast<const FixedRowDelegate*>(soundchecklistbox->itemDelegate());
                 if (mouse->button() == Qt::LeftButton && rows->check_rect(soundchecklistbox, index).contains(pos))
-                    toggle_check(index.row());
+                    click_check(index.row());
             }
             start_window_drag(*this, mouse->button());
             return true;
@@ -153,7 +153,7 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == soundchecklistbox && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-            toggle_check(soundchecklistbox->currentRow());
+            click_check(soundchecklistbox->currentRow());
             return true;
         }
     }

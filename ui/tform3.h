@@ -25,6 +25,13 @@ public:
     // in code does not call it.
     std::function<void(int index)> on_click_check;
 
+    // Toggles the check mark of option `row` (0-based) as the user's press does,
+    // so on_click_check runs too. Any other row: nothing.
+    void click_check(int row);
+
+    // Whether a check mark has been toggled since the window was last shown.
+    bool options_changed = false;
+
     // Places the window at its first showing (before the show animation runs).
     void setVisible(bool visible) override;
 
@@ -33,7 +40,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void toggle_check(int row);
     bool placed_ = false;
 };
 

@@ -49,6 +49,6 @@ int main(int argc, char** argv)
         worst = std::max(worst, real);
         std::printf("%-14s %12.1f %12.1f %8.2f\n", k.name, base, real, base > 0 ? real / base : 0.0);
     }
-    std::printf("longest show animation: %.1f ms (goal: at most about 300 ms)\n", worst);
+    std::printf("show animation: ratio %.2f (longest %.1f ms / 300 ms; goal <= 1.00)\n", worst / 300.0, worst);
     return 0;
 }

@@ -85,6 +85,7 @@ int main(int argc, char** argv)
                 region.rectCount());
     std::printf("plain scan          %9.3f ms\n", scan * 1e3);
     std::printf("region_from_bitmap  %9.3f ms\n", build * 1e3);
-    std::printf("ratio region/scan   %9.2f\n", build / scan);
+    std::printf("region_from_bitmap: ratio %.2f (region / plain scan of the same pixels; no goal set, lower is better)\n",
+                build / scan);
     return 0;
 }

@@ -1,92 +1,136 @@
 // bench_startup [runs]: starts the demo disk and a bare frameless Qt window the
-// same way, several times each, and prints the median time from process start to
-// "ready" and their ratio. Ready is: a top-level window of the process is mapped,
-// and for the disk also the music is playing (its SDL disk-driver output grows).
+// same way, alternately, several times each (default 7), and prints
+//  - where the disk's start-up time goes: the median moment, counted from process
+//    start, of each milestone the player reports (application object, archive
+//    unpacked, skin loaded, library initialised, first song started, window about
+//    to show) and of "ready";
+//  - the ratio of the median times to ready, disk against bare window;
+//  - the ratio of their peak memory (VmHWM one second after ready).
+// Ready is: a top-level window of the process is mapped, and for the disk also the
+// music is playing (its SDL disk-driver output has grown). The disk carries the
+// player built with its milestones reported (bench_startup_player).
 // Needs an X server (run under xvfb-run) and a built demo (target demo_resources).
+#include "bench/support/demo_disk.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <map>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Whether a mapped top-level window of `pid` exists.
-bool window_mapped(Display* display, qint64 pid)
+constexpr double kTimeGoal = 1.3;
+constexpr double kMemoryGoal = 1.5; // times the bare window, plus the module
+
+std::int64_t now_ns()
 {
-    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pid_atom == None)
-        return false;
-    Window root_return = 0, parent_return = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children, &count))
-        return false;
-    bool found = false;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
-            continue;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success && data) {
-            found = items == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long*>(data)) == pid;
-            XFree(data);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// Milliseconds from start to ready, or -1 after 20 s.
-double time_to_ready(Display* display, const QString& program, const QString& folder, const QString& sound_file)
+qint64 file_size(const QByteArray& path)
 {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 ? st.st_size : 0;
+}
+
+// Peak resident memory of a process in kB, 0 when unknown.
+qint64 peak_rss_kb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+struct Run {
+    double ready_ms = -1;
+    qint64 peak_kb = 0;
+    std::map<QByteArray, double> milestones; // name -> ms from start
+};
+
+// Starts `program` in `folder` and waits (on X events, not by polling the server)
+// until it is ready, at most 20 s.
+Run run_once(Display* display, const QString& program, const QString& folder, const QString& sound_file)
+{
+    const QByteArray sound_path = QFile::encodeName(sound_file);
     if (!sound_file.isEmpty())
         QFile::remove(sound_file);
+    XSync(display, True); // forget the events of earlier runs
     QProcess process;
     process.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("SDL_AUDIODRIVER", "disk");
-    env.insert("SDL_DISKAUDIOFILE", sound_file);
+    env.insert("SDL_DISKAUDIOFILE", sound_file.isEmpty() ? QStringLiteral("/dev/null") : sound_file);
     env.remove("QT_QPA_PLATFORM");
     process.setProcessEnvironment(env);
-    process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
+    const std::int64_t start = now_ns();
     process.start(program, {});
-    const bool needs_sound = !sound_file.isEmpty() && program.endsWith("quiltmark");
-    double ready = -1;
-    while (timer.elapsed() < 20000) {
-        if (window_mapped(display, process.processId())
-            && (!needs_sound || QFileInfo(sound_file).size() > 0)) {
-            ready = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    process.waitForStarted();
+    const qint64 pid = process.processId();
+
+    Run run;
+    bool mapped = false;
+    pollfd x{ConnectionNumber(display), POLLIN, 0};
+    while (now_ns() - start < 20'000'000'000LL) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && window_of_process(display, event.xmap.window, pid))
+                mapped = true;
+        }
+        if (mapped && (sound_file.isEmpty() || file_size(sound_path) > 0)) {
+            run.ready_ms = static_cast<double>(now_ns() - start) / 1e6;
             break;
         }
-        QThread::usleep(500);
+        ::poll(&x, 1, 1);
     }
-    process.terminate();
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished(2000);
-    return ready;
+    if (run.ready_ms >= 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        run.peak_kb = peak_rss_kb(pid);
+    }
+    stop_process(process);
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            run.milestones[parts[0]] = static_cast<double>(parts[1].toLongLong() - start) / 1e6;
+    }
+    return run;
 }
 
+// The median of the known values (negative ones are unknown: a run that never got there).
 double median(std::vector<double> values)
 {
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
     std::sort(values.begin(), values.end());
     return values.empty() ? -1 : values[values.size() / 2];
+}
+
+std::uint64_t idle_ticks(std::uint64_t& total)
+{
+    QFile stat(QStringLiteral("/proc/stat"));
+    total = 0;
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
+    for (int i = 1; i < fields.size(); ++i)
+        total += fields[i].toULongLong();
+    return fields.size() > 5 ? fields[4].toULongLong() + fields[5].toULongLong() : 0;
 }
 
 } // namespace
@@ -99,34 +143,67 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_startup: no X display (run it under xvfb-run)\n");
         return 1;
     }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     QTemporaryDir work;
     const QString disk = work.filePath("disk");
-    QDir().mkpath(disk);
-    QProcess pack;
-    pack.start(QStringLiteral(QUILTMARK_PACK), {QStringLiteral(DEMO_FOLDER "/resources"), disk + "/quiltmark",
-                                                "--player", QStringLiteral(QUILTMARK_PLAYER)});
-    if (!pack.waitForFinished(30000) || pack.exitCode() != 0) {
+    const qint64 largest_module = pack_demo_disk(QStringLiteral(DEMO_FOLDER), QStringLiteral(QUILTMARK_PLAYER),
+                                                 QStringLiteral(QUILTMARK_PACK), disk);
+    if (largest_module < 0) {
         std::fprintf(stderr, "bench_startup: packing the demo disk failed (build demo_resources first)\n");
         return 1;
     }
-    QDir().mkpath(disk + "/Files");
-    for (const QString& name : QDir(QStringLiteral(DEMO_FOLDER "/Files")).entryList(QDir::Files))
-        QFile::copy(QStringLiteral(DEMO_FOLDER "/Files/") + name, disk + "/Files/" + name);
 
-    std::vector<double> player, bare;
+    std::uint64_t total_before = 0, total_after = 0;
+    const std::uint64_t idle_before = idle_ticks(total_before);
+    std::vector<Run> player, bare;
     for (int i = 0; i < runs; ++i) {
-        // Interleaved, so both see the same machine load.
-        bare.push_back(time_to_ready(display, QStringLiteral(BARE_WINDOW), work.path(), QString()));
-        player.push_back(time_to_ready(display, disk + "/quiltmark", disk, work.filePath("sound.raw")));
+        // Alternated, so both see the same machine load.
+        bare.push_back(run_once(display, QStringLiteral(BARE_WINDOW), work.path(), QString()));
+        player.push_back(run_once(display, disk + "/quiltmark", disk, work.filePath("sound.raw")));
     }
+    const std::uint64_t idle_after = idle_ticks(total_after);
     XCloseDisplay(display);
-    const double p = median(player);
-    const double b = median(bare);
+
+    auto median_of = [](const std::vector<Run>& v, auto value) {
+        std::vector<double> values;
+        for (const Run& r : v)
+            values.push_back(value(r));
+        return median(values);
+    };
+    const double p = median_of(player, [](const Run& r) { return r.ready_ms; });
+    const double b = median_of(bare, [](const Run& r) { return r.ready_ms; });
     if (p < 0 || b <= 0) {
         std::fprintf(stderr, "bench_startup: a program did not become ready in time\n");
         return 1;
     }
-    std::printf("start-up, median of %d runs: disk %.1f ms, bare Qt window %.1f ms\n", runs, p, b);
-    std::printf("ratio disk / bare window: %.2f\n", p / b);
+    const double busy = total_after > total_before
+        ? 100.0 * (1.0 - static_cast<double>(idle_after - idle_before) / static_cast<double>(total_after - total_before))
+        : 0;
+    std::printf("machine busy %.0f %% during the runs (all cores)\n", busy);
+    std::printf("disk start-up, median of %d runs, ms from process start:\n", runs);
+    const std::pair<const char*, const char*> steps[] = {
+        {"application", "application object"}, {"unpacked", "archive unpacked"},
+        {"skin", "main skin loaded"},          {"library", "music library initialised"},
+        {"song", "first song started"},        {"show", "window shows, fade-in starts"}};
+    for (const auto& [key, label] : steps) {
+        const double t = median_of(player, [key = QByteArray(key)](const Run& r) {
+            const auto found = r.milestones.find(key);
+            return found == r.milestones.end() ? -1.0 : found->second;
+        });
+        std::printf("  %-28s %7.1f\n", label, t);
+    }
+    std::printf("  %-28s %7.1f\n", "ready (mapped, music heard)", p);
+    std::printf("  %-28s %7.1f\n", "bare window mapped", b);
+
+    const auto peak_mb = [](const Run& r) { return r.peak_kb > 0 ? static_cast<double>(r.peak_kb) / 1024.0 : -1.0; };
+    const double peak_player = median_of(player, peak_mb);
+    const double peak_bare = median_of(bare, peak_mb);
+    const double module_mb = static_cast<double>(largest_module) / (1024.0 * 1024.0);
+    const double memory_budget = kMemoryGoal * peak_bare + module_mb;
+    std::printf("startup time: ratio %.2f (disk %.1f ms / bare window %.1f ms, median of %d paired runs; goal <= %.2f)\n",
+                p / b, p, b, runs, kTimeGoal);
+    std::printf("peak memory: ratio %.2f (disk %.1f MB / (%.1f x bare window %.1f MB + largest module %.1f MB); "
+                "goal <= 1.00)\n",
+                peak_player / memory_budget, peak_player, kMemoryGoal, peak_bare, module_mb);
     return 0;
 }

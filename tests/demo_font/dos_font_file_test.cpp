@@ -6,7 +6,8 @@
 // draws ordinary text with other fonts. FreeType numbers the glyphs of a font
 // whose first character is 0 as byte + 1 (0 is the missing-glyph glyph), and
 // drawing by glyph number works: QRawFont + QGlyphRun with index byte + 1.
-#include "tools/make_font/cp437.h"
+#include "gui_test.h"
+#include "platform/cp437.h"
 #include "tools/make_font/psf_font.h"
 
 #include <ft2build.h>
@@ -15,7 +16,6 @@
 
 #include <QFontDatabase>
 #include <QGlyphRun>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -25,17 +25,7 @@ namespace {
 
 const char* const kFontFile = QUILTMARK_DEMO_FONT;
 
-class DosFontFile : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_demo_font";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
-};
+class DosFontFile : public GuiTest {};
 
 } // namespace
 

@@ -125,10 +125,11 @@ void DemoDiskTest::SetUp()
     if (!x_available())
         GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
     ASSERT_TRUE(pictures_) << "the demo content could not be read";
-    std::unique_ptr<Disk>& made = disks_[with_songs()];
+    std::unique_ptr<Disk>& made = disks_[disk_key()];
     if (!made)
-        made = make_demo_disk(with_songs());
+        made = make_demo_disk(with_songs(), portable());
     Disk* const disk = made.get();
+    disk->set_wrapper(wrapper());
     move_pointer(2, 2);
     disk->start();
     ASSERT_TRUE(wait_until(
@@ -140,17 +141,26 @@ void DemoDiskTest::SetUp()
                 }
             return false;
         },
-        15000))
+        portable() ? 60000 : 15000))
         << describe_windows(disk->pid()) << disk->output().toStdString();
     // Mapped is not yet drawn: wait for the picture to be on the screen.
     ASSERT_TRUE(wait_until([&] { return shows(up_picture(), area("BUTTON_QUIT").rect); }, 10000))
         << "the main window's picture did not show";
+    // The fade-in runs without an event loop: input given during it is handled
+    // only afterwards. Wait until the window is opaque again (no property: no fade).
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const auto opacity = window_opacity(main_window_);
+            return !opacity || *opacity == 0xFFFFFFFFul;
+        },
+        10000))
+        << "the main window's fade-in did not end";
     frames_at_start_ = disk->frames_written();
 }
 
 void DemoDiskTest::TearDown()
 {
-    const auto it = disks_.find(with_songs());
+    const auto it = disks_.find(disk_key());
     if (it == disks_.end() || !it->second || !it->second->running())
         return;
     Disk& d = *it->second;
@@ -250,4 +260,18 @@ std::optional<ShownWindow> DemoDiskTest::quit_to_goodbye_window() const
         },
         10000);
     return goodbye;
+}
+
+std::optional<ShownWindow> DemoDiskTest::open_nfo_window() const
+{
+    const QSize nfo_size = QImage(demo_folder() + "/resources/nfo_up.bmp").size();
+    press("BUTTON_NFO");
+    std::optional<ShownWindow> nfo;
+    wait_until(
+        [&] {
+            nfo = other_window();
+            return nfo && nfo->geometry.size() == nfo_size;
+        },
+        10000);
+    return nfo && nfo->geometry.size() == nfo_size ? nfo : std::nullopt;
 }

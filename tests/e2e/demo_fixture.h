@@ -53,7 +53,11 @@ protected:
     // Whether this suite's disk has the demo songs in its Files/ folder (the disk
     // without them has an empty one).
     virtual bool with_songs() const { return true; }
-    Disk& disk() const { return *disks_.at(with_songs()); }
+    // Whether this suite's disk is a portable one, and what it is started through
+    // (see Disk::set_wrapper).
+    virtual bool portable() const { return false; }
+    virtual QStringList wrapper() const { return {}; }
+    Disk& disk() const { return *disks_.at(disk_key()); }
 
     // The main skin as the demo content holds it.
     static const QImage& up_picture() { return pictures_->up; }
@@ -81,6 +85,8 @@ protected:
     std::optional<ShownWindow> other_window() const;
     // Closes the main window with its quit button and waits for the goodbye window.
     std::optional<ShownWindow> quit_to_goodbye_window() const;
+    // Presses the NFO button and waits for the NFO window (the size of its skin picture).
+    std::optional<ShownWindow> open_nfo_window() const;
 
     unsigned long main_window_ = 0;
     std::size_t frames_at_start_ = 0; // sound written when the window had come up
@@ -92,6 +98,7 @@ private:
         std::vector<SkinArea> areas;
         QMap<QString, QString> songs;
     };
-    static inline std::map<bool, std::unique_ptr<Disk>> disks_;
+    int disk_key() const { return (with_songs() ? 1 : 0) + (portable() ? 2 : 0); }
+    static inline std::map<int, std::unique_ptr<Disk>> disks_;
     static inline std::unique_ptr<Pictures> pictures_;
 };

@@ -120,15 +120,34 @@ void write_test_resources(const QString& folder, const TestDiskSpec& spec)
     }
 }
 
-Disk::Disk(const QString& resources)
+Disk::Disk(const QString& resources, const QStringList& pack_options)
+    : Disk([&](const QString& disk_folder) {
+          QDir(disk_folder).mkpath("Files");
+          QProcess pack;
+          pack.start(QStringLiteral(QUILTMARK_PACK), QStringList{resources, disk_folder + "/quiltmark", "--player",
+                                                                 QStringLiteral(QUILTMARK_PLAYER)}
+                                                         + pack_options);
+          if (!pack.waitForFinished(120000) || pack.exitCode() != 0)
+              throw std::runtime_error("quiltmark-pack failed: " + pack.readAllStandardError().toStdString());
+      })
+{
+}
+
+Disk::Disk(const std::function<void(const QString& disk_folder)>& make)
+{
+    QDir(root_.path()).mkpath("disk");
+    QDir(root_.path()).mkpath("tmp");
+    make(folder());
+}
+
+Disk::Disk(const Made& made)
 {
     QDir(root_.path()).mkpath("disk/Files");
     QDir(root_.path()).mkpath("tmp");
-    QProcess pack;
-    pack.start(QStringLiteral(QUILTMARK_PACK),
-               {resources, folder() + "/quiltmark", "--player", QStringLiteral(QUILTMARK_PLAYER)});
-    if (!pack.waitForFinished(30000) || pack.exitCode() != 0)
-        throw std::runtime_error("quiltmark-pack failed: " + pack.readAllStandardError().toStdString());
+    if (!QFile::copy(made.file, folder() + "/quiltmark"))
+        throw std::runtime_error("cannot copy the disk " + made.file.toStdString());
+    QFile::setPermissions(folder() + "/quiltmark", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ExeOwner);
 }
 
 Disk::~Disk()
@@ -139,22 +158,35 @@ Disk::~Disk()
     }
 }
 
-void Disk::start(QProcessEnvironment env)
+void Disk::start(const StartOptions& options)
 {
     if (running())
         throw std::runtime_error("the disk is running already");
     QFile::remove(sound_file());
     for (const QString& left : resource_folders())
         QDir(temp_folder() + "/" + left).removeRecursively();
+    start_in(temp_folder(), options);
+}
+
+void Disk::start_in(const QString& temp, const StartOptions& options)
+{
+    if (running())
+        throw std::runtime_error("the disk is running already");
     process_ = std::make_unique<QProcess>();
-    process_->setWorkingDirectory(folder());
+    process_->setWorkingDirectory(options.working_folder.isEmpty() ? folder() : options.working_folder);
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    env.insert("TMPDIR", temp_folder());
+    QProcessEnvironment env = options.base.value_or(QProcessEnvironment::systemEnvironment());
+    env.insert("TMPDIR", temp);
     env.insert("SDL_AUDIODRIVER", "disk");
     env.insert("SDL_DISKAUDIOFILE", sound_file());
     env.remove("QT_QPA_PLATFORM");
+    env.insert(options.environment);
     process_->setProcessEnvironment(env);
-    process_->start(folder() + "/quiltmark", {});
+    const QStringList& wrapper = options.wrapper.isEmpty() ? wrapper_ : options.wrapper;
+    if (wrapper.isEmpty())
+        process_->start(folder() + "/quiltmark", {});
+    else
+        process_->start(wrapper.first(), wrapper.mid(1) << folder() + "/quiltmark");
     if (!process_->waitForStarted(10000))
         throw std::runtime_error("the disk did not start");
 }
@@ -176,7 +208,19 @@ void Disk::terminate(int sig)
         ::kill(static_cast<pid_t>(id), sig);
 }
 
-qint64 Disk::pid() const { return process_->processId(); }
+qint64 Disk::started_pid() const { return process_->processId(); }
+
+qint64 Disk::pid() const
+{
+    const qint64 id = process_->processId();
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(id));
+    if (id > 0 && children.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> ids = children.readAll().trimmed().split(' ');
+        if (!ids.first().isEmpty())
+            return ids.first().toLongLong();
+    }
+    return id;
+}
 
 QString Disk::output() const
 {
@@ -264,12 +308,13 @@ bool Disk::wait_for_frames(std::size_t frames, int timeout_ms) const
 
 QString demo_folder() { return QStringLiteral(QUILTMARK_DEMO_DIR); }
 
-std::unique_ptr<Disk> make_demo_disk(bool with_songs)
+std::unique_ptr<Disk> make_demo_disk(bool with_songs, bool portable)
 {
     const QDir demo(demo_folder());
     if (!QFileInfo(demo.filePath("resources/mainskin.ini")).isFile())
         throw std::runtime_error("no demo content at " + demo.path().toStdString() + " (build demo_resources)");
-    auto disk = std::make_unique<Disk>(demo.filePath("resources"));
+    auto disk = portable ? std::make_unique<Disk>(Disk::Made{QStringLiteral(QUILTMARK_PORTABLE_DEMO)})
+                         : std::make_unique<Disk>(demo.filePath("resources"));
     const auto copy = [](const QString& from, const QString& to) {
         if (!QFile::copy(from, to))
             throw std::runtime_error("cannot copy " + from.toStdString());

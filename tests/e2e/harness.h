@@ -45,8 +45,16 @@ class Disk {
 public:
     // Packs `resources` into <root>/disk/quiltmark and makes an empty Files/ beside
     // it; tests put their modules there before start(). Throws std::runtime_error
-    // when the packer fails.
-    explicit Disk(const QString& resources);
+    // when the packer fails. `pack_options` are added to the packer's command line.
+    explicit Disk(const QString& resources, const QStringList& pack_options = {});
+    // A disk that `make` lays out itself in the (empty) folder it is given, as a
+    // group would: resources, songs, packing. Throws what `make` throws.
+    explicit Disk(const std::function<void(const QString& disk_folder)>& make);
+    // A disk made before (a copy of the file `made`), laid out the same way.
+    struct Made {
+        QString file;
+    };
+    explicit Disk(const Made& made);
     ~Disk();
 
     QString folder() const { return root_.filePath("disk"); }
@@ -54,16 +62,41 @@ public:
     QString temp_folder() const { return root_.filePath("tmp"); }
     QString sound_file() const { return root_.filePath("sound.raw"); }
 
-    // Starts the disk from its folder, in `environment` (QT_QPA_PLATFORM taken out,
-    // the temporary folder and SDL's disk driver put in). A disk can be started
-    // again after it ended: each start begins with no sound file and no QTX folder
-    // left from before.
-    void start(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
+    // How a disk is started beyond the usual: environment variables set on top
+    // (DISPLAY, TMPDIR, ...), a command the player is run through (its arguments;
+    // the player's path is appended; empty: the disk's wrapper, see set_wrapper),
+    // and the folder it is started from (empty: the disk's folder).
+    struct StartOptions {
+        QProcessEnvironment environment;
+        QStringList wrapper;
+        QString working_folder;
+        // The environment the above is applied to (empty: this process's).
+        std::optional<QProcessEnvironment> base;
+    };
+    // Starts the disk "quiltmark" of its folder. A disk can be started again after
+    // it ended: each start begins with no sound file and no QTX folder left from
+    // before.
+    void start(const StartOptions& options);
+    void start() { start(StartOptions{}); }
+    void start(const QString& working_folder) { start(StartOptions{{}, {}, working_folder, {}}); }
+    // Starts it in `base` rather than this process's environment (QT_QPA_PLATFORM
+    // taken out, the temporary folder and SDL's disk driver put in).
+    void start(const QProcessEnvironment& base) { start(StartOptions{{}, {}, {}, base}); }
+    // Starts it with `temp` as its temporary folder (another disk's, to run two
+    // disks side by side); leaves what is there alone.
+    void start_in(const QString& temp, const StartOptions& options = StartOptions{});
+    // Runs every start of the disk through `wrapper` (a program and its arguments,
+    // followed by the disk's path), e.g. one that hides libraries first.
+    void set_wrapper(const QStringList& wrapper) { wrapper_ = wrapper; }
     bool running() const;
     // Waits for the process to end; returns its exit code, or -1 on timeout/crash.
     int wait_for_exit(int timeout_ms = 20000);
     void terminate(int signal);
+    // The process whose windows are the disk's: the disk itself, or for a portable
+    // disk the player its starter runs (once it runs).
     qint64 pid() const;
+    // The process started (a portable disk's starter).
+    qint64 started_pid() const;
     QString output() const;
 
     // The visible X window of the player whose name matches `name_regex`.
@@ -85,12 +118,14 @@ public:
 private:
     QTemporaryDir root_;
     std::unique_ptr<QProcess> process_;
+    QStringList wrapper_;
 };
 
 // The demo disk made by the build (target demo_resources): its resource folder
 // packed, its songs in Files/ (none when `with_songs` is false) and its NFO text
 // beside the disk. Throws std::runtime_error when the demo content is missing.
-std::unique_ptr<Disk> make_demo_disk(bool with_songs = true);
+// With `portable`, the portable demo disk the build made.
+std::unique_ptr<Disk> make_demo_disk(bool with_songs = true, bool portable = false);
 // The demo content's folder (resources/, Files/, Quiltmark.nfo).
 QString demo_folder();
 

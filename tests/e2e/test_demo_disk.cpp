@@ -199,13 +199,8 @@ TEST_F(DemoDisk, QuitThenKeyOnTheGoodbyeWindowEndsCleanly)
 // _NET_WM_WINDOW_OPACITY, set also where no compositor shows it.
 TEST_F(DemoDisk, NfoAndGoodbyeWindowsAreNinetyPercentOpaque)
 {
-    const QSize nfo_size = QImage(demo_folder() + "/resources/nfo_up.bmp").size();
-    press("BUTTON_NFO");
-    std::optional<ShownWindow> nfo;
-    ASSERT_TRUE(wait_until([&] {
-        nfo = other_window();
-        return nfo && nfo->geometry.size() == nfo_size;
-    }, 10000)) << describe_windows(disk().pid());
+    const std::optional<ShownWindow> nfo = open_nfo_window();
+    ASSERT_TRUE(nfo) << describe_windows(disk().pid());
     EXPECT_EQ(window_opacity(nfo->id), 0xE5E5E5E5ul);
     QThread::msleep(200);
     press_key("Escape");

@@ -1,5 +1,5 @@
 // The life of a disk: it unpacks into a fresh private folder, plays, and leaves
-// nothing behind however it ends.
+// nothing behind after a close (every other ending: test_endings.cpp).
 #include "demo_fixture.h"
 #include "harness.h"
 #include "x11_probe.h"
@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -28,7 +27,8 @@ protected:
     {
         const QString res = resources_.filePath("res");
         write_test_resources(res, spec);
-        auto disk = std::make_unique<Disk>(res);
+        // A disk without its library on purpose: the packer's check would refuse it.
+        auto disk = std::make_unique<Disk>(res, spec.with_library ? QStringList{} : QStringList{"--no-check"});
         save_file((disk->files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
         save_file((disk->files() + "/two.mod").toStdString(), write_mod(tone_module(64, 61, 120)));
         return disk;
@@ -36,18 +36,6 @@ protected:
 
     QTemporaryDir resources_;
 };
-
-// Closes a message box of the player by focusing it and pressing Return.
-bool dismiss_message_box(Disk& disk)
-{
-    const auto box = disk.wait_for_window("^Quiltmark$", 15000);
-    if (!box)
-        return false;
-    run_command("xdotool", {"windowfocus", "--sync", *box});
-    QThread::msleep(200);
-    run_command("xdotool", {"key", "Return"});
-    return true;
-}
 
 // The test disk's windows: the main window and the goodbye window.
 constexpr QSize kMainSize(240, 160);
@@ -134,45 +122,6 @@ TEST_F(DiskLife, UnpacksIntoAFreshPrivateFolderAndCleansUpAfterClose)
     const QRect exit_rect = disk->geometry(*bye);
     click_at(exit_rect.center().x(), exit_rect.center().y());
     EXPECT_EQ(disk->wait_for_exit(), 0) << disk->output().toStdString();
-    EXPECT_TRUE(disk->resource_folders().isEmpty());
-}
-
-TEST_F(DiskLife, EverySignalThatEndsItCleansUp)
-{
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        auto disk = make_disk();
-        disk->start();
-        ASSERT_TRUE(disk->wait_for_window("Quiltmark Test Disk")) << disk->output().toStdString();
-        ASSERT_EQ(disk->resource_folders().size(), 1);
-        disk->terminate(sig);
-        EXPECT_EQ(disk->wait_for_exit(), 128 + sig) << "signal " << sig;
-        EXPECT_TRUE(disk->resource_folders().isEmpty()) << "signal " << sig;
-    }
-}
-
-TEST_F(DiskLife, MissingLibraryEndsWithTheMessageAndNoFolder)
-{
-    TestDiskSpec spec;
-    spec.with_library = false;
-    auto disk = make_disk(spec);
-    disk->start();
-    ASSERT_TRUE(dismiss_message_box(*disk)) << disk->output().toStdString();
-    EXPECT_EQ(disk->wait_for_exit(), 1);
-    EXPECT_TRUE(disk->resource_folders().isEmpty());
-}
-
-TEST_F(DiskLife, PlayerWithoutArchiveShowsTheSkinErrorAndGoesOn)
-{
-    // The bare player: its last 8 bytes are no trailer, so nothing unpacks and the
-    // main skin cannot be opened; the window still comes up, as far as it was set up.
-    auto disk = make_disk();
-    QFile::remove(disk->folder() + "/quiltmark");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILTMARK_PLAYER), disk->folder() + "/quiltmark"));
-    disk->start();
-    ASSERT_TRUE(dismiss_message_box(*disk)) << disk->output().toStdString();
-    ASSERT_TRUE(disk->wait_for_window("Form1|Quiltmark", 10000));
-    disk->terminate(SIGTERM);
-    EXPECT_EQ(disk->wait_for_exit(), 128 + SIGTERM);
     EXPECT_TRUE(disk->resource_folders().isEmpty());
 }
 

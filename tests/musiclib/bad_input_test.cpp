@@ -4,10 +4,12 @@
 #include "tests/support/module_writer.h"
 
 #include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -80,27 +82,35 @@ TEST_F(BadInput, FilesThatAreNoModulesAreRefused)
     }
 }
 
-TEST_F(BadInput, EveryTruncationOfAModuleIsRefused)
+// A module cut anywhere loads exactly when libopenmpt itself opens what is
+// left; nothing else is refused, and what loads plays.
+TEST_F(BadInput, ACutModuleLoadsExactlyWhenLibopenmptOpensIt)
 {
-    for (const auto& [name, bytes] : {std::pair{"mod", write_mod(tone_module(10))},
-                                      std::pair{"xm", write_xm(tone_module(10))}}) {
+    for (const auto& [name, bytes] : {std::pair{"mod", write_mod(backward_jump_module())},
+                                      std::pair{"xm", write_xm(backward_jump_module())}}) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(BASSMOD_MusicLoad(1, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), 258));
-        BASSMOD_MusicFree();
         int loaded = 0;
-        for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
-            if (BASSMOD_MusicLoad(1, bytes.data(), 0, static_cast<std::uint32_t>(cut), 258)) {
-                ADD_FAILURE() << "loaded when cut to " << cut << " of " << bytes.size() << " bytes";
+        for (std::size_t cut = 1; cut <= bytes.size(); ++cut) {
+            bool opens = true;
+            try {
+                std::ostringstream log;
+                openmpt::module module(bytes.data(), cut, log);
+            } catch (const openmpt::exception&) {
+                opens = false;
+            }
+            const int result = BASSMOD_MusicLoad(1, bytes.data(), 0, static_cast<std::uint32_t>(cut), 258);
+            ASSERT_EQ(result != 0, opens) << "cut to " << cut << " of " << bytes.size() << " bytes";
+            if (result) {
+                ++loaded;
+                ASSERT_TRUE(BASSMOD_MusicPlay()) << "cut to " << cut;
                 BASSMOD_MusicFree();
-                if (++loaded > 5)
-                    break;
+            } else {
+                ASSERT_EQ(BASSMOD_ErrorGetCode(), BASSMOD_ERROR_FORMAT);
+                expect_no_music();
             }
         }
-        expect_no_music();
-        // The same from a file.
-        std::vector<std::uint8_t> half(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
-        EXPECT_EQ(BASSMOD_MusicLoad(0, save(std::string("half.") + name, half).c_str(), 0, 0, 258), 0);
-        EXPECT_EQ(BASSMOD_ErrorGetCode(), BASSMOD_ERROR_FORMAT);
+        // The patterns and samples are well behind the headers: many cuts open.
+        EXPECT_GT(loaded, static_cast<int>(bytes.size() / 2));
     }
 }
 

@@ -222,6 +222,59 @@ TEST_P(EndSync, FiresAtTheEndOnTheAudioThreadUnlessSyncsAreDisabled)
 INSTANTIATE_TEST_SUITE_P(Flags, EndSync,
                          ::testing::Values(EndSyncCase{32, 1}, EndSyncCase{32 | BASSMOD_INIT_NO_SYNCS, 0}));
 
+// Many real modules end early: the last sample, or the last pattern and every
+// sample, is cut short. They play to their end like complete ones; what is
+// missing of a sample is silent.
+struct CutCase {
+    const char* what;
+    bool mod;
+    std::size_t cut_from_end; // bytes taken off the written module
+    bool heard;               // part of the sample is left
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.what; }
+
+class CutShort : public Playback, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutShort, PlaysThroughToItsEnd)
+{
+    const CutCase& c = GetParam();
+    // Ten rows of 0.1 s, each striking a short unlooped sample (the module's
+    // last 400 bytes) anew: each row is heard on its own.
+    TestModule module = tone_module(10);
+    module.samples[0].loop = false;
+    module.samples[0].length = 400;
+    for (int row = 0; row < 10; ++row) {
+        module.patterns[0].at(row, 0).note = 49;
+        module.patterns[0].at(row, 0).instrument = 1;
+    }
+    std::vector<std::uint8_t> bytes = c.mod ? write_mod(module) : write_xm(module);
+    bytes.resize(bytes.size() - c.cut_from_end);
+    const std::string path = save(c.mod ? "cut.mod" : "cut.xm", bytes);
+    init();
+    load(path, BASSMOD_MUSIC_RAMP_SOFT);
+    EXPECT_EQ(BASSMOD_MusicGetLength(0), 1u);
+    ASSERT_NE(BASSMOD_MusicSetSync(BASSMOD_SYNC_END, 0, record_sync, 5), 0u);
+    play_to_end();
+    const std::vector<float> capture = finish();
+
+    EXPECT_EQ(recorder_.calls.load(), 1);
+    if (c.heard) {
+        // Every row is heard, the last one 0.9 s after the first.
+        const std::vector<Segment> rows = sound_segments(capture, 2, 1000);
+        ASSERT_EQ(rows.size(), 10u);
+        EXPECT_NEAR((rows.back().begin - rows.front().begin) / rate, 0.9, 0.01);
+    } else {
+        EXPECT_EQ(peak(capture), 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, CutShort,
+                         ::testing::Values(CutCase{"MOD, half its sample", true, 200, true},
+                                           CutCase{"XM, half its sample", false, 200, true},
+                                           CutCase{"MOD, all of its sample", true, 400, false},
+                                           CutCase{"XM, all of its sample", false, 400, false}));
+
 TEST_F(Playback, LoopFlagPlaysOnAndReportsEachLoop)
 {
     const std::string path = save("second.xm", write_xm(tone_module(10)));

@@ -1,6 +1,4 @@
-// Playback through the real music library (bassmod.so, loaded with the binding)
-// and real module files in "Files" under the current directory. The sound goes to
-// SDL's disk driver (see qt_test_main.cpp); tests that listen read its file.
+// Playback through the real music library and real module files (playback_fixture.h).
 #include "controls/flat_list_box.h"
 #include "controls/position_bar.h"
 #include "controls/scrolling_text.h"
@@ -11,143 +9,19 @@
 #include "player/now_playing.h"
 #include "player/playback.h"
 #include "player/playback_changes.h"
-#include "player_fixture.h"
-#include "tests/support/event_wait.h"
-#include "tests/support/module_writer.h"
+#include "playback_fixture.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 
 namespace {
 
-// The disk driver's output file: raw 16-bit signed stereo samples.
-QString sound_file() { return qEnvironmentVariable("SDL_DISKAUDIOFILE"); }
-qint64 sound_size() { return QFileInfo(sound_file()).size(); }
-
-// Whether the samples from byte `from` to the end hold anything but silence.
-bool sound_after(qint64 from)
-{
-    QFile file(sound_file());
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(from & ~qint64{3}))
-        return false;
-    const QByteArray bytes = file.readAll();
-    for (char b : bytes)
-        if (b != 0)
-            return true;
-    return false;
-}
-
-// A module of `orders` orders, each `rows` rows of a loud tone (10 rows per second).
-std::vector<std::uint8_t> module_bytes(int orders, int rows)
-{
-    TestModule m = tone_module(rows, 49, 127);
-    m.orders.assign(static_cast<std::size_t>(orders), 0);
-    return write_xm(m);
-}
-
-// The library is released once all tests have run, as the program does at its end.
-class LibraryRelease : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        if (is_music_library_loaded()) {
-            BASSMOD_Free();
-            unload_music_library();
-        }
-    }
-};
-[[maybe_unused]] ::testing::Environment* const library_release =
-    ::testing::AddGlobalTestEnvironment(new LibraryRelease);
-
 std::atomic<int> end_syncs{0};
 void count_end_sync(std::uint32_t, std::uint32_t, std::uint32_t) { ++end_syncs; }
-
-class Playback : public PlayerTest {
-protected:
-    void SetUp() override
-    {
-        PlayerTest::SetUp();
-        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Files")));
-        previous_folder_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        ASSERT_TRUE(library_started());
-        BASSMOD_MusicFree();
-        BASSMOD_SetVolume(100);
-        process_state().SoundReady = true;
-        set_message_handler([this](const QString& text) { messages.append(text); });
-        connect_playback(*form);
-    }
-
-    void TearDown() override
-    {
-        BASSMOD_MusicFree();
-        set_message_handler({});
-        QDir::setCurrent(previous_folder_);
-        PlayerTest::TearDown();
-    }
-
-    // Loads the library once per process from the build and initialises it.
-    static bool library_started()
-    {
-        static const bool started = [] {
-            const QFileInfo library(QStringLiteral(QM_BASSMOD_PATH));
-            if (!load_music_library(library.absolutePath(), library.fileName()))
-                return false;
-            return BASSMOD_Init(-1, 44100, 32) != 0;
-        }();
-        return started;
-    }
-
-    void add_module(const char* name, const std::vector<std::uint8_t>& bytes)
-    {
-        save_file(dir.filePath(QStringLiteral("Files/") + QLatin1String(name)).toStdString(), bytes);
-    }
-
-    // Writes generell.ini with these songs ("title|author|file|scroller") and reads it.
-    void load_songs(const QStringList& songs)
-    {
-        QByteArray text = "[NFO]\ntitle=Test Disk\n[Posi]\nlistbox1.height=200\n[MODs]\n";
-        for (int n = 0; n < songs.size(); ++n) {
-            const QStringList f = songs.at(n).split(QLatin1Char('|'));
-            const QByteArray k = QByteArray::number(n + 1);
-            text += "name" + k + "=" + f.value(0).toLatin1() + "\n";
-            if (!f.value(1).isEmpty())
-                text += "author" + k + "=" + f.value(1).toLatin1() + "\n";
-            text += "file" + k + "=" + f.value(2).toLatin1() + "\n";
-            if (!f.value(3).isEmpty())
-                text += "scroller" + k + "=" + f.value(3).toLatin1() + "\n";
-        }
-        read_general_settings(*form, write_file(QStringLiteral("generell.ini"), text), true);
-    }
-
-    // Three long songs, told apart by their number of orders (1, 2, 3).
-    void three_songs()
-    {
-        add_module("one.xm", module_bytes(1, 64));
-        add_module("two.xm", module_bytes(2, 64));
-        add_module("three.xm", module_bytes(3, 64));
-        load_songs({QStringLiteral("One|Ann|one.xm|"), QStringLiteral("Two|Bob|two.xm|"),
-                    QStringLiteral("Three|Cy|three.xm|")});
-    }
-
-    int playing_length() const { return static_cast<int>(BASSMOD_MusicGetLength(0)); }
-    int order() const { return static_cast<int>(BASSMOD_MusicGetPosition() & 0xFFFFu); }
-
-    QStringList messages;
-
-private:
-    QString previous_folder_;
-};
 
 } // namespace
 

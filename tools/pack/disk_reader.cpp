@@ -1,8 +1,11 @@
 #include "disk_reader.h"
 
 #include "app/archive_trailer.h"
+#include "runtime_archive.h"
+#include "tools/starter/runtime_format.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <zip.h>
 
 DiskListing list_disk(const QString& disk)
@@ -25,6 +28,25 @@ DiskListing list_disk(const QString& disk)
     if (static_cast<qint64>(trailer.offset) + trailer.length + static_cast<qint64>(ArchiveTrailer::kSize) != size) {
         listing.error = QStringLiteral("%1 is not a disk: its last 8 bytes do not point at an archive").arg(disk);
         return listing;
+    }
+    // A portable disk: the runtime trailer lies just before the archive.
+    if (trailer.offset >= QM_RUNTIME_TRAILER_SIZE && file.seek(trailer.offset - QM_RUNTIME_TRAILER_SIZE)) {
+        const QByteArray runtime = file.read(QM_RUNTIME_TRAILER_SIZE);
+        if (runtime.size() == QM_RUNTIME_TRAILER_SIZE && runtime.endsWith(QM_RUNTIME_TRAILER_MARKER)) {
+            listing.portable = true;
+            listing.runtime_offset = qFromBigEndian<quint32>(runtime.constData());
+            listing.runtime_length = qFromBigEndian<quint32>(runtime.constData() + 4);
+            const auto entries = static_cast<qint64>(listing.runtime_offset) + listing.runtime_length
+                                         == trailer.offset - QM_RUNTIME_TRAILER_SIZE
+                                   ? read_runtime_index(file, listing.runtime_offset, listing.runtime_length)
+                                   : std::nullopt;
+            if (!entries) {
+                listing.error = QStringLiteral("%1 is a damaged portable disk: its runtime cannot be read").arg(disk);
+                return listing;
+            }
+            for (const RuntimeEntry& e : *entries)
+                listing.runtime_lines << QStringLiteral("%1  %2").arg(e.size, 10).arg(e.name);
+        }
     }
     zip_error_t error;
     zip_error_init(&error);

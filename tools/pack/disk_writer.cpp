@@ -1,16 +1,22 @@
 #include "disk_writer.h"
 
 #include "app/archive_trailer.h"
+#include "runtime_archive.h"
+#include "tools/starter/runtime_format.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <zip.h>
 
 namespace {
+
+// A folder whose entries can be listed (and so packed).
+bool readable_folder(const QFileInfo& folder) { return folder.isReadable() && folder.isExecutable(); }
 
 QString zip_error_text(zip_t* z)
 {
@@ -38,6 +44,11 @@ PackResult write_archive(const QString& folder, const QString& path)
         const QFileInfo info(base.filePath(name));
         const QByteArray entry = name.toUtf8();
         if (info.isDir()) {
+            if (!readable_folder(info)) {
+                result.error = QStringLiteral("cannot read the folder %1").arg(info.filePath());
+                zip_discard(z);
+                return result;
+            }
             if (zip_dir_add(z, entry.constData(), ZIP_FL_ENC_UTF_8) < 0) {
                 result.error = QStringLiteral("cannot add %1: %2").arg(name, zip_error_text(z));
                 zip_discard(z);
@@ -88,55 +99,61 @@ bool append_file(QSaveFile& out, const QString& path, qint64& copied)
     }
 }
 
-} // namespace
-
-PackResult pack_disk(const QString& resource_folder, const QString& player, const QString& output)
+// The resource folder and the program that heads the disk, checked.
+QString check_inputs(const QString& resource_folder, const QString& head, const QString& what)
 {
-    PackResult result;
-    if (!QFileInfo(resource_folder).isDir()) {
-        result.error = QStringLiteral("resource folder not found: %1").arg(resource_folder);
-        return result;
-    }
-    const QFileInfo player_info(player);
-    if (!player_info.isFile() || !QFile(player).open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("cannot read the player %1").arg(player);
-        return result;
-    }
-    if (player_info.size() >= static_cast<qint64>(ArchiveTrailer::kLimit)) {
-        result.error = QStringLiteral("the player is too large: the archive offset must stay below 2^31");
-        return result;
-    }
+    if (QString problem = resource_folder_problem(resource_folder); !problem.isEmpty())
+        return problem;
+    const QFileInfo info(head);
+    if (!info.isFile() || !QFile(head).open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read the %1 %2").arg(what, head);
+    if (info.size() >= static_cast<qint64>(ArchiveTrailer::kLimit))
+        return QStringLiteral("the %1 is too large: the archive offset must stay below 2^31").arg(what);
+    return {};
+}
 
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        result.error = QStringLiteral("cannot create a temporary folder");
-        return result;
-    }
-    const QString archive = work.filePath(QStringLiteral("resources.zip"));
-    result = write_archive(resource_folder, archive);
-    if (!result.ok)
-        return result;
+// Writes `output`: the files of `parts` one after the other, then the trailer
+// pointing at the last part (the resource archive). With `runtime_trailer`, the
+// part before the last is a runtime archive and its trailer goes between the two.
+PackResult write_disk(const QStringList& parts, bool runtime_trailer, const QString& output, PackResult result)
+{
     result.ok = false;
-    result.archive_size = QFileInfo(archive).size();
-    if (result.archive_size >= static_cast<qint64>(ArchiveTrailer::kLimit)) {
-        result.error = QStringLiteral("the archive is too large: its length must stay below 2^31");
-        return result;
-    }
-
     QSaveFile out(output);
     if (!out.open(QIODevice::WriteOnly)) {
         result.error = QStringLiteral("cannot write %1: %2").arg(output, out.errorString());
         return result;
     }
-    qint64 image_size = 0;
-    qint64 archive_size = 0;
-    if (!append_file(out, player, image_size) || !append_file(out, archive, archive_size)) {
+    qint64 written = 0, last_offset = 0, last_size = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i == parts.size() - 1 && runtime_trailer) {
+            QByteArray trailer(8, '\0');
+            qToBigEndian(static_cast<quint32>(last_offset), trailer.data());
+            qToBigEndian(static_cast<quint32>(last_size), trailer.data() + 4);
+            trailer += QM_RUNTIME_TRAILER_MARKER;
+            if (out.write(trailer) != trailer.size()) {
+                out.cancelWriting();
+                result.error = QStringLiteral("cannot write %1").arg(output);
+                return result;
+            }
+            written += trailer.size();
+        }
+        qint64 size = 0;
+        if (!append_file(out, parts.at(i), size)) {
+            out.cancelWriting();
+            result.error = QStringLiteral("cannot write %1").arg(output);
+            return result;
+        }
+        last_offset = written;
+        last_size = size;
+        written += size;
+    }
+    if (last_offset >= static_cast<qint64>(ArchiveTrailer::kLimit)) {
         out.cancelWriting();
-        result.error = QStringLiteral("cannot write %1").arg(output);
+        result.error = QStringLiteral("the disk is too large: the archive offset must stay below 2^31");
         return result;
     }
     const auto trailer = encode_archive_trailer(
-        ArchiveTrailer{static_cast<quint32>(image_size), static_cast<quint32>(archive_size)});
+        ArchiveTrailer{static_cast<quint32>(last_offset), static_cast<quint32>(last_size)});
     if (out.write(reinterpret_cast<const char*>(trailer.data()), trailer.size())
             != static_cast<qint64>(trailer.size())
         || !out.commit()) {
@@ -146,6 +163,100 @@ PackResult pack_disk(const QString& resource_folder, const QString& player, cons
     QFile::setPermissions(output, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                       | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                       | QFileDevice::ExeOther);
+    result.disk_size = written + static_cast<qint64>(trailer.size());
     result.ok = true;
     return result;
+}
+
+// The resource folder's archive in `work`; result.ok false with the error.
+PackResult resource_archive(const QString& resource_folder, const QTemporaryDir& work, QString& archive)
+{
+    archive = work.filePath(QStringLiteral("resources.zip"));
+    PackResult result = write_archive(resource_folder, archive);
+    if (!result.ok)
+        return result;
+    result.archive_size = QFileInfo(archive).size();
+    if (result.archive_size >= static_cast<qint64>(ArchiveTrailer::kLimit)) {
+        result.ok = false;
+        result.error = QStringLiteral("the archive is too large: its length must stay below 2^31");
+    }
+    return result;
+}
+
+// The music library in the resource folder ("bassmod.dll", any letter case).
+QString music_library_in(const QString& resource_folder)
+{
+    for (const QFileInfo& f : QDir(resource_folder).entryInfoList(QDir::Files))
+        if (f.fileName().compare(QStringLiteral("bassmod.dll"), Qt::CaseInsensitive) == 0)
+            return f.absoluteFilePath();
+    return {};
+}
+
+} // namespace
+
+PackResult pack_disk(const QString& resource_folder, const QString& player, const QString& output)
+{
+    PackResult result;
+    QTemporaryDir work;
+    result.error = check_inputs(resource_folder, player, QStringLiteral("player"));
+    if (result.error.isEmpty() && !work.isValid())
+        result.error = QStringLiteral("cannot create a temporary folder");
+    if (!result.error.isEmpty())
+        return result;
+    QString archive;
+    result = resource_archive(resource_folder, work, archive);
+    if (!result.ok)
+        return result;
+    return write_disk({player, archive}, false, output, result);
+}
+
+PackResult pack_portable_disk(const QString& resource_folder, const QString& player, const QString& starter,
+                              const QString& output)
+{
+    PackResult result;
+    QTemporaryDir work;
+    result.error = check_inputs(resource_folder, player, QStringLiteral("player"));
+    if (result.error.isEmpty())
+        result.error = check_inputs(resource_folder, starter, QStringLiteral("starter"));
+    if (result.error.isEmpty() && !work.isValid())
+        result.error = QStringLiteral("cannot create a temporary folder");
+    if (!result.error.isEmpty())
+        return result;
+    const RuntimeBundle bundle = collect_runtime(player, music_library_in(resource_folder), default_platform_plugin());
+    if (!bundle.ok) {
+        result.error = bundle.error;
+        return result;
+    }
+    const QString runtime = work.filePath(QStringLiteral("runtime"));
+    {
+        QFile out(runtime);
+        if (!out.open(QIODevice::WriteOnly)) {
+            result.error = QStringLiteral("cannot write the runtime archive");
+            return result;
+        }
+        result.error = write_runtime_archive(bundle.files, out);
+        if (!result.error.isEmpty())
+            return result;
+    }
+    QString archive;
+    result = resource_archive(resource_folder, work, archive);
+    if (!result.ok)
+        return result;
+    result.runtime_files = static_cast<int>(bundle.files.size());
+    result.runtime_size = QFileInfo(runtime).size();
+    return write_disk({starter, runtime, archive}, true, output, result);
+}
+
+QString resource_folder_problem(const QString& resource_folder)
+{
+    const QFileInfo info(resource_folder);
+    if (!info.isDir())
+        return QStringLiteral("resource folder not found: %1").arg(resource_folder);
+    if (!readable_folder(info))
+        return QStringLiteral("cannot read the resource folder %1: it is not readable").arg(resource_folder);
+    if (QDir(resource_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return QStringLiteral("the resource folder %1 is empty: nothing to pack. quiltmark-pack --init %1 "
+                              "writes a starter folder.")
+            .arg(resource_folder);
+    return QString();
 }

@@ -8,9 +8,23 @@ struct PackResult {
     QString error; // what went wrong, for the user
     int files = 0;
     qint64 archive_size = 0;
+    int runtime_files = 0;   // portable disks only
+    qint64 runtime_size = 0; // portable disks only
+    qint64 disk_size = 0;
 };
+
+// Why `resource_folder` cannot be packed: it is missing, cannot be read, or is
+// empty. Empty when it can.
+QString resource_folder_problem(const QString& resource_folder);
 
 // Packs every file and folder under `resource_folder` (names relative to it, '/'
 // separated) and writes the disk to `output` atomically with mode 0755. Nothing is
 // left behind on failure.
 PackResult pack_disk(const QString& resource_folder, const QString& player, const QString& output);
+
+// Writes a portable disk: `starter`, the runtime archive (the player, the
+// libraries it and the resource folder's music library need beyond what every
+// desktop has, Qt's xcb platform plugin; stripped, xz-compressed), the runtime
+// trailer, then the resource archive and its trailer as on an ordinary disk.
+PackResult pack_portable_disk(const QString& resource_folder, const QString& player, const QString& starter,
+                              const QString& output);

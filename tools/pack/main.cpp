@@ -1,24 +1,53 @@
-// quiltmark-pack: makes a music disk from the player and a resource folder, or
-// lists what a disk carries.
+// quiltmark-pack: makes a music disk from the player and a resource folder, checks
+// a resource folder, writes a starter one, or lists what a disk carries.
 #include "disk_reader.h"
 #include "disk_writer.h"
+#include "kit_commands.h"
+#include "player_strip.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 const char* const kUsage =
     "Usage:\n"
-    "  quiltmark-pack RESOURCE_FOLDER OUTPUT [--player PATH]\n"
+    "  quiltmark-pack RESOURCE_FOLDER OUTPUT [--player PATH] [--keep-symbols]\n"
+    "                [--files DIR] [--nfo FILE] [--no-check]\n"
     "      Packs every file and folder of RESOURCE_FOLDER into a ZIP archive and writes\n"
     "      the disk OUTPUT: the player program, the archive, and an 8-byte trailer\n"
     "      holding the archive's offset and length. The player defaults to the\n"
-    "      'quiltmark' beside this program.\n"
+    "      'quiltmark' beside this program. The player is written stripped of its\n"
+    "      symbols and debug information (with binutils' strip); --keep-symbols\n"
+    "      writes it as it is, for debugging a disk. The folder is checked first (as\n"
+    "      --check, with Files/ and Quiltmark.nfo beside OUTPUT); an error stops the\n"
+    "      packing with exit status 2 and nothing written. --no-check skips the check.\n"
+    "  quiltmark-pack --portable RESOURCE_FOLDER OUTPUT [--player PATH] [--starter PATH]\n"
+    "                [--files DIR] [--nfo FILE] [--no-check]\n"
+    "      Writes a portable disk, which also starts where Qt 6, libopenmpt, SDL2,\n"
+    "      libzip and libjpeg are not installed (x86-64 Linux, glibc 2.36 or newer,\n"
+    "      X11 or XWayland). It adds about 20 MB: a small starter program (the\n"
+    "      'quiltmark-starter' beside this program) heads the disk, followed by an\n"
+    "      xz-compressed runtime of the player, the libraries it and bassmod.dll need\n"
+    "      and Qt's xcb platform plugin, all stripped of debug information. Libraries\n"
+    "      every desktop has (C library, X11/xcb core, OpenGL, fontconfig/freetype,\n"
+    "      sound servers) are left to the system. At each start the starter unpacks\n"
+    "      the runtime into a private temporary folder and deletes it at the end.\n"
+    "  quiltmark-pack --check RESOURCE_FOLDER [--files DIR] [--nfo FILE]\n"
+    "      Checks the folder with the player's own readers and prints every error\n"
+    "      and warning. The songs are looked for in DIR (default: Files/ beside the\n"
+    "      folder), the NFO text is FILE (default: Quiltmark.nfo beside the folder).\n"
+    "      Exit status 2 when there is an error.\n"
+    "  quiltmark-pack --init FOLDER\n"
+    "      Writes a complete starter resource folder FOLDER (the demo's default skin,\n"
+    "      a commented generell.ini, dos_font.fon, bassmod.dll) and beside it a Files/\n"
+    "      folder with a note and an example Quiltmark.nfo.\n"
     "  quiltmark-pack --list DISK\n"
-    "      Lists the archive a disk carries.\n"
+    "      Shows whether a disk is ordinary or portable and lists what it carries.\n"
     "  quiltmark-pack --help\n"
     "\n"
     "A resource folder holds mainskin.ini, nfoskin.ini, exitskin.ini, generell.ini, the\n"
@@ -31,11 +60,33 @@ int fail(const QString& message)
     return 1;
 }
 
+// Removes `flag` from `args`; true when it was there.
+bool take_flag(QStringList& args, const QString& flag)
+{
+    return args.removeAll(flag) > 0;
+}
+
+// Removes `option` and its value from `args` into `value`; false when the value
+// is missing.
+bool take_path(QStringList& args, const QString& option, QString& value)
+{
+    const qsizetype at = args.indexOf(option);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    value = args.at(at + 1);
+    args.remove(at, 2);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The check tries the DOS font in a font table: a GUI application, on no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
@@ -48,29 +99,64 @@ int main(int argc, char** argv)
         const DiskListing listing = list_disk(args.at(1));
         if (!listing.ok)
             return fail(listing.error);
+        if (listing.portable) {
+            std::printf("portable disk: runtime at offset %u, %u bytes\n", listing.runtime_offset,
+                        listing.runtime_length);
+            for (const QString& line : listing.runtime_lines)
+                std::printf("runtime %s\n", qPrintable(line));
+        } else {
+            std::printf("ordinary disk\n");
+        }
         std::printf("archive at offset %u, %u bytes\n", listing.offset, listing.length);
         for (const QString& line : listing.lines)
             std::printf("%s\n", qPrintable(line));
         return 0;
     }
-
-    QString player = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quiltmark"));
-    const qsizetype at = args.indexOf(QStringLiteral("--player"));
-    if (at >= 0) {
-        if (at + 1 >= args.size())
-            return fail(QStringLiteral("--player needs a path"));
-        player = args.at(at + 1);
-        args.remove(at, 2);
+    if (!args.isEmpty() && args.first() == QStringLiteral("--init")) {
+        if (args.size() != 2)
+            return fail(QStringLiteral("--init takes one folder\n") + QString::fromLatin1(kUsage));
+        return init_kit(args.at(1));
     }
+    CheckOptions check = CheckOptions::take(args);
+    if (!check.error.isEmpty())
+        return fail(check.error);
+    if (!args.isEmpty() && args.first() == QStringLiteral("--check")) {
+        if (args.size() != 2)
+            return fail(QStringLiteral("--check takes one resource folder\n") + QString::fromLatin1(kUsage));
+        return run_check(check.input(args.at(1), folder_beside(args.at(1)))) ? 0 : kCheckFailed;
+    }
+
+    const bool portable = take_flag(args, QStringLiteral("--portable"));
+    QString player = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quiltmark"));
+    QString starter = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quiltmark-starter"));
+    for (const auto& [option, value] : {std::pair{QStringLiteral("--player"), &player},
+                                        std::pair{QStringLiteral("--starter"), &starter}})
+        if (!take_path(args, option, *value))
+            return fail(QStringLiteral("%1 needs a path").arg(option));
+    const bool keep_symbols = take_flag(args, QStringLiteral("--keep-symbols"));
     for (const QString& arg : args)
         if (arg.startsWith(QStringLiteral("--")))
             return fail(QStringLiteral("unknown option %1\n").arg(arg) + QString::fromLatin1(kUsage));
     if (args.size() != 2)
         return fail(QStringLiteral("expected RESOURCE_FOLDER and OUTPUT\n") + QString::fromLatin1(kUsage));
 
-    const PackResult result = pack_disk(args.at(0), player, args.at(1));
+    if (!check.skip && !run_check(check.input(args.at(0), folder_beside(args.at(1)))))
+        return kCheckFailed;
+    QTemporaryDir strip_work;
+    if (!keep_symbols) {
+        const StrippedPlayer stripped = strip_player(player, strip_work.path());
+        if (!stripped.ok)
+            return fail(stripped.error);
+        player = stripped.path;
+    }
+    const PackResult result = portable ? pack_portable_disk(args.at(0), player, starter, args.at(1))
+                                       : pack_disk(args.at(0), player, args.at(1));
     if (!result.ok)
         return fail(result.error);
+    if (portable)
+        std::printf("wrote the portable disk %s (%lld bytes): runtime of %d files in %lld bytes\n",
+                    qPrintable(args.at(1)), static_cast<long long>(result.disk_size), result.runtime_files,
+                    static_cast<long long>(result.runtime_size));
     std::printf("wrote %s: %d files, archive of %lld bytes\n", qPrintable(args.at(1)), result.files,
                 static_cast<long long>(result.archive_size));
     return 0;

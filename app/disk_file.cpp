@@ -1,0 +1,19 @@
+#include "app/disk_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString disk_file_path()
+{
+    const QString named = qEnvironmentVariable(kDiskFileVariable);
+    // Only a full path counts: a relative one would depend on the current folder.
+    if (!named.isEmpty() && QDir::isAbsolutePath(named))
+        return QDir::cleanPath(named);
+    return QCoreApplication::applicationFilePath();
+}
+
+QString disk_folder()
+{
+    return QFileInfo(disk_file_path()).absolutePath();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The disk file the player reads its archive from, and the folder it lies in.
+//
+// Normally that is the running executable itself. A portable disk's starter runs
+// the player from a private runtime folder and names the disk file in
+// QUILTMARK_DISK; an absolute path there is used instead, so the archive, the NFO
+// file beside the disk and every message stay as on an ordinary disk.
+#include <QString>
+
+inline constexpr const char* kDiskFileVariable = "QUILTMARK_DISK";
+
+// The disk file's full path.
+QString disk_file_path();
+// Its folder, without trailing separator.
+QString disk_folder();

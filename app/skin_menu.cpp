@@ -1,0 +1,74 @@
+#include "app/skin_menu.h"
+
+#include "app/application.h"
+#include "app/process_state.h"
+#include "player/general_settings.h"
+#include "skin/skin_switch.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+#include "ui/tform4.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+
+// A menu shows "&&" as one "&" (a single one marks the shortcut letter).
+QString menu_caption(const QString& name)
+{
+    QString caption = name;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void add_skin_item(TForm1& form, const QString& caption, const QString& folder)
+{
+    QAction* item = form.ChangeSkin1->addAction(caption);
+    item->setData(folder);
+    QObject::connect(item, &QAction::triggered, &form, [guarded = QPointer<TForm1>(&form), item] {
+        if (guarded)
+            do_change_skin(*guarded, *item);
+    });
+}
+
+// A path of the resource folder: `name` inside `folder` (empty: the folder itself).
+QString skin_file(const QString& folder, const QString& name)
+{
+    return resource_file(folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+void build_skin_menu(TForm1& form)
+{
+    for (const QString& folder : skin_folder_names(process_state().ResourceFolder))
+        add_skin_item(form, menu_caption(folder), folder);
+    add_skin_item(form, QStringLiteral("Default"), QString());
+    form.ChangeSkin1->menuAction()->setVisible(form.ChangeSkin1->actions().size() > 1);
+}
+
+QString skin_folder_of_item(const QAction& item) { return item.data().toString(); }
+
+void do_change_skin(TForm1& form, const QAction& item)
+{
+    try {
+        change_skin(form, skin_folder_of_item(item));
+    } catch (...) {
+        show_current_error();
+    }
+}
+
+void change_skin(TForm1& form, const QString& folder)
+{
+    TForm2* nfo = TForm2::instance();
+    TForm4* exit_window = TForm4::instance();
+    std::vector<SkinLoad> loads{{&form.skinned, skin_file(folder, QStringLiteral("mainskin.ini"))}};
+    if (nfo)
+        loads.push_back({&nfo->skinned, skin_file(folder, QStringLiteral("nfoskin.ini"))});
+    if (exit_window)
+        loads.push_back({&exit_window->skinned, skin_file(folder, QStringLiteral("exitskin.ini"))});
+    loadskins_together(loads);
+    if (nfo)
+        nfo->NfoLoaded = false;
+    read_general_settings(form, skin_file(folder, QStringLiteral("generell.ini")), false);
+}

@@ -1,0 +1,238 @@
+// bench_soak [seconds]: plays the demo disk for the given time (default one
+// hour) and works it like a listener who never stops: the next song every ten
+// seconds (a click on its button). Prints the player's peak resident memory
+// (VmHWM) once the start-up is over, after the first minute and at the end, and
+// the growth after the first minute (goal: at most 5 %).
+//
+// Exits non-zero when the player stopped answering (a click on "next" did not
+// change the window's title within 5 s), when the sound stopped (a whole
+// silent second, or the output no longer flowing), or when the player ended by
+// itself. The sound goes through SDL's disk driver into a pipe that this
+// program drains, so an hour needs no disk space.
+// Needs an X server (run it under xvfb-run), xdotool and a built demo (target
+// demo_resources).
+#include "demo_disk.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The demo skin's "next" button (BUTTON_NEXT in demo/resources/mainskin.ini).
+constexpr int kNextX = 216 + 18;
+constexpr int kNextY = 212 + 13;
+constexpr int kRate = 44100;
+
+QString title_of(Display* display, Window window)
+{
+    char* name = nullptr;
+    QString title;
+    if (XFetchName(display, window, &name) && name) {
+        title = QString::fromLocal8Bit(name);
+        XFree(name);
+    }
+    return title;
+}
+
+// Peak resident memory of a process in KiB (VmHWM), or -1.
+long peak_rss_kib(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Drains the sound pipe and keeps, per second of sound, whether it was silent.
+class SoundWatch {
+public:
+    explicit SoundWatch(const QString& fifo) : fifo_(QFile::encodeName(fifo).toStdString())
+    {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~SoundWatch()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    long seconds() const { return seconds_; }
+    long silent_seconds() const { return silent_; }
+    long bytes() const { return bytes_; }
+
+private:
+    void run()
+    {
+        const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        std::vector<std::int16_t> buffer(4096 * 2);
+        long frames_in_second = 0;
+        int peak = 0;
+        while (!stop_) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size() * sizeof(std::int16_t));
+            if (n <= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            bytes_ += n;
+            // Whole frames only (2 channels x 16 bits); a cut frame is dropped.
+            for (ssize_t i = 0; i + 1 < n / 2; i += 2) {
+                peak = std::max({peak, std::abs(int(buffer[i])), std::abs(int(buffer[i + 1]))});
+                if (++frames_in_second == kRate) {
+                    if (peak < 64) // below -54 dB: nothing heard
+                        ++silent_;
+                    ++seconds_;
+                    frames_in_second = 0;
+                    peak = 0;
+                }
+            }
+        }
+        ::close(fd);
+    }
+
+    std::string fifo_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long> seconds_{0};
+    std::atomic<long> silent_{0};
+    std::atomic<long> bytes_{0};
+};
+
+bool click_next(Window window)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {"mousemove", "--window", QString::number(window), QString::number(kNextX), QString::number(kNextY),
+                   "click", "1"});
+    return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
+}
+
+double mib(long kib) { return kib / 1024.0; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::max(70, std::atoi(argv[1])) : 3600;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "bench_soak: no X display (run it under xvfb-run)\n");
+        return 1;
+    }
+    QTemporaryDir work;
+    const QString disk = work.filePath("disk");
+    QDir().mkpath(work.filePath("tmp"));
+    if (!pack_demo_disk(disk)) {
+        std::fprintf(stderr, "bench_soak: packing the demo disk failed (build demo_resources first)\n");
+        return 1;
+    }
+    const QString fifo = work.filePath("sound.fifo");
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0) {
+        std::fprintf(stderr, "bench_soak: cannot make the sound pipe\n");
+        return 1;
+    }
+    SoundWatch sound(fifo);
+
+    QProcess player;
+    player.setWorkingDirectory(disk);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", work.filePath("tmp"));
+    env.insert("SDL_AUDIODRIVER", "disk");
+    env.insert("SDL_DISKAUDIOFILE", fifo);
+    env.remove("QT_QPA_PLATFORM");
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::MergedChannels);
+    player.setStandardOutputFile(work.filePath("player.log"));
+    player.start(disk + "/quiltmark", {});
+    if (!player.waitForStarted(10000)) {
+        std::fprintf(stderr, "bench_soak: the disk did not start\n");
+        return 1;
+    }
+    const qint64 pid = player.processId();
+
+    QElapsedTimer clock;
+    clock.start();
+    Window window = 0;
+    while (clock.elapsed() < 30000 && !(window = mapped_window_of(display, pid)))
+        QThread::msleep(50);
+    while (clock.elapsed() < 30000 && sound.bytes() == 0)
+        QThread::msleep(50);
+    if (!window || sound.bytes() == 0) {
+        std::fprintf(stderr, "bench_soak: the disk did not start playing\n");
+        player.kill();
+        return 1;
+    }
+    clock.restart();
+    const long rss_start = peak_rss_kib(pid);
+    long rss_minute = -1;
+    int songs = 0, unanswered = 0;
+    bool ended_early = false;
+    for (int t = 1; t <= seconds; ++t) {
+        while (clock.elapsed() < t * 1000LL)
+            QThread::msleep(20);
+        if (player.state() == QProcess::NotRunning || player.waitForFinished(0)) {
+            ended_early = true;
+            break;
+        }
+        if (t % 10 == 0) {
+            const QString before = title_of(display, window);
+            bool answered = click_next(window);
+            QElapsedTimer wait;
+            wait.start();
+            while (answered && title_of(display, window) == before && wait.elapsed() < 5000)
+                QThread::msleep(20);
+            answered = answered && title_of(display, window) != before;
+            unanswered += answered ? 0 : 1;
+            ++songs;
+        }
+        if (t == 60)
+            rss_minute = peak_rss_kib(pid);
+    }
+    const long rss_end = peak_rss_kib(pid);
+    const long heard = sound.seconds();
+    const long silent = sound.silent_seconds();
+    player.terminate();
+    if (!player.waitForFinished(20000))
+        player.kill();
+    XCloseDisplay(display);
+    if (ended_early) {
+        QFile log(work.filePath("player.log"));
+        if (log.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "bench_soak: the player ended (%s %d); its output:\n%s\n",
+                         player.exitStatus() == QProcess::NormalExit ? "status" : "crash, signal",
+                         player.exitCode(), log.readAll().constData());
+    }
+
+    std::printf("soak of %d s: %d songs started by clicks, %d clicks unanswered\n", seconds, songs, unanswered);
+    std::printf("peak RSS: at the start %.1f MiB, after a minute %.1f MiB, at the end %.1f MiB\n", mib(rss_start),
+                mib(rss_minute), mib(rss_end));
+    if (rss_minute > 0)
+        std::printf("growth after the first minute: %+.1f %% (goal: at most 5 %%)\n",
+                    100.0 * (rss_end - rss_minute) / rss_minute);
+    std::printf("sound: %ld s played, %ld silent seconds\n", heard, silent);
+    const bool sound_flowed = heard >= seconds * 9 / 10;
+    if (ended_early || unanswered > 0 || silent > 0 || !sound_flowed) {
+        std::printf("FAILED:%s%s%s%s\n", ended_early ? " the player ended by itself" : "",
+                    unanswered ? " the player stopped answering" : "", silent ? " the sound stopped" : "",
+                    sound_flowed ? "" : " the sound output stalled");
+        return 1;
+    }
+    return 0;
+}

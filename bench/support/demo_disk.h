@@ -1,0 +1,58 @@
+#pragma once
+// What the benchmarks that start the demo disk share: packing the disk with its
+// songs, telling its windows apart on the X server, and stopping it. Header only.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <algorithm>
+
+// Packs `demo_folder`/resources with `player` into `disk_folder`/quiltmark and copies
+// the songs of `demo_folder`/Files beside it. Returns the size of the largest song,
+// or -1 when packing failed.
+inline qint64 pack_demo_disk(const QString& demo_folder, const QString& player, const QString& pack_program,
+                             const QString& disk_folder)
+{
+    QDir().mkpath(disk_folder + "/Files");
+    QProcess pack;
+    pack.start(pack_program, {demo_folder + "/resources", disk_folder + "/quiltmark", "--player", player});
+    if (!pack.waitForFinished(60000) || pack.exitCode() != 0)
+        return -1;
+    qint64 largest = 0;
+    for (const QFileInfo& song : QDir(demo_folder + "/Files").entryInfoList(QDir::Files)) {
+        QFile::copy(song.filePath(), disk_folder + "/Files/" + song.fileName());
+        largest = std::max(largest, song.size());
+    }
+    return largest;
+}
+
+// Whether `window` belongs to the process `pid` (its _NET_WM_PID).
+inline bool window_of_process(Display* display, Window window, qint64 pid)
+{
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pid_atom == None)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success && data) {
+        found = items == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        XFree(data);
+    }
+    return found;
+}
+
+// Asks the process to end (its clean-up runs), and kills it if it does not.
+inline void stop_process(QProcess& process)
+{
+    process.terminate();
+    if (!process.waitForFinished(10000))
+        process.kill();
+    process.waitForFinished(2000);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Whether the program's connection to its display is gone: the X server ended
+// or crashed under the running program. False on other platforms and while
+// the connection is fine. User-interface thread.
+bool display_connection_lost();

@@ -1,0 +1,12 @@
+// The "Posi" keys apart from the reader, so that tools can name them without the windows.
+#include "player/general_settings.h"
+
+QStringList placement_keys()
+{
+    return {QStringLiteral("listbox1.left"),      QStringLiteral("listbox1.top"),    QStringLiteral("listbox1.height"),
+            QStringLiteral("listbox1.width"),     QStringLiteral("title.left"),      QStringLiteral("title.top"),
+            QStringLiteral("scroller.left"),      QStringLiteral("scroller.top"),    QStringLiteral("scroller.height"),
+            QStringLiteral("scroller.width"),     QStringLiteral("ProgressBar.left"), QStringLiteral("ProgressBar.top"),
+            QStringLiteral("ProgressBar.height"), QStringLiteral("ProgressBar.width"), QStringLiteral("Memo1.left"),
+            QStringLiteral("Memo1.top"),          QStringLiteral("Memo1.height"),    QStringLiteral("Memo1.width")};
+}

@@ -1,0 +1,95 @@
+#include "player/sound_settings.h"
+
+#include "app/process_state.h"
+#include "controls/flat_list_box.h"
+#include "player/bassmod_dynamic.h"
+#include "player/playback.h"
+#include "ui/tform1.h"
+#include "ui/tform3.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+constexpr std::size_t kInitOptions = kInitOptionBits.size();
+
+std::uint32_t option_bit(std::size_t option)
+{
+    return option < kInitOptions ? kInitOptionBits[option] : kMusicOptionBits[option - kInitOptions];
+}
+
+SoundOptionChecks checks_shown(const TForm3& form)
+{
+    SoundOptionChecks checks{};
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const QListWidgetItem* item = form.soundchecklistbox->item(static_cast<int>(i));
+        checks[i] = item && item->checkState() == Qt::Checked;
+    }
+    return checks;
+}
+
+} // namespace
+
+SoundOptionChecks checks_from_flags(SoundFlags flags)
+{
+    SoundOptionChecks checks{};
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const std::uint32_t word = i < kInitOptions ? flags.init : flags.music;
+        checks[i] = (word & option_bit(i)) == option_bit(i);
+    }
+    return checks;
+}
+
+SoundFlags flags_from_checks(const SoundOptionChecks& checks)
+{
+    SoundFlags flags{kInitAlwaysBit, 0};
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        if (!checks[i])
+            continue;
+        (i < kInitOptions ? flags.init : flags.music) |= option_bit(i);
+    }
+    return flags;
+}
+
+void FormShow(TForm3& form)
+{
+    form.options_changed = false;
+    const ProcessState& state = process_state();
+    const SoundOptionChecks checks = checks_from_flags({state.InitFlags, state.MusicFlags});
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        if (QListWidgetItem* item = form.soundchecklistbox->item(static_cast<int>(i)))
+            item->setCheckState(checks[i] ? Qt::Checked : Qt::Unchecked);
+}
+
+void soundchecklistboxClickCheck(TForm3& form) { form.options_changed = true; }
+
+void Button1Click(TForm3& form, TForm1& main)
+{
+    if (form.options_changed) {
+        ProcessState& state = process_state();
+        const SoundFlags flags = flags_from_checks(checks_shown(form));
+        state.InitFlags = flags.init;
+        state.MusicFlags = flags.music;
+        BASSMOD_MusicFree();
+        if (state.song_end_sync != 0)
+            BASSMOD_MusicRemoveSync(state.song_end_sync);
+        BASSMOD_Init(-1, 44100, state.InitFlags); // reopens the output; the result is not used
+        main.ListBox1->setTag(-1);
+        ListBox1DblClick(main);
+    }
+    form.hide();
+}
+
+void connect_sound_settings(TForm3& form, TForm1& main)
+{
+    form.on_show = [&form] { FormShow(form); };
+    form.on_click_check = [&form](int) { soundchecklistboxClickCheck(form); };
+    QObject::connect(form.Button1, &QPushButton::clicked, &form, [&form, guarded = QPointer<TForm1>(&main)] {
+        if (guarded)
+            Button1Click(form, *guarded);
+        else
+            form.hide();
+    });
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz/ (every library
+# instrumented, AddressSanitizer and UndefinedBehaviorSanitizer on) and runs
+# each one after the other for the given number of seconds (default 60),
+# starting from its seed corpus in tests/fuzz_*/corpus/<name>. Prints the
+# executions and findings of every target; findings (crash-*, timeout-*,
+# leak-*, oom-*) are kept in build-fuzz/findings/<name>/. Exits non-zero when
+# any target found something.
+#   scripts/fuzz.sh [seconds] [target...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+
+# clang and its libFuzzer runtime, installed here: the normal build needs neither.
+scripts/install-deps.sh clang libclang-rt-14-dev
+
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  targets=(fuzz_ini_file fuzz_general_settings fuzz_skin_description fuzz_resource_archive fuzz_music
+           fuzz_bmp_reader fuzz_jpeg_reader fuzz_region)
+  [ -f tests/fuzz_inputs/fuzz_nfo_text.cpp ] && targets+=(fuzz_nfo_text)
+fi
+
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUILTMARK_FUZZ=ON -DQUILTMARK_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
+
+export QT_QPA_PLATFORM=offscreen
+status=0
+summary=()
+for target in "${targets[@]}"; do
+  name="${target#fuzz_}"
+  seeds=(tests/fuzz_*/corpus/"$name")
+  work="build-fuzz/corpus/$name"
+  findings="build-fuzz/findings/$name"
+  log="build-fuzz/findings/$name.log"
+  rm -rf "$findings" && mkdir -p "$work" "$findings"
+  echo "== $target: $seconds s"
+  # New inputs go to the work corpus; the seeds in the repository stay as they are.
+  "build-fuzz/bin/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$work" "${seeds[@]}" >"$log" 2>&1 || true
+  executions=$(awk '/stat::number_of_executed_units/ {print $2}' "$log" | tail -n 1)
+  found=$(find "$findings" -type f | wc -l)
+  line=$(printf '%-24s executions %12s  findings %d' "$target" "${executions:-?}" "$found")
+  echo "$line"
+  summary+=("$line")
+  if ((found > 0)) || [ -z "$executions" ]; then
+    status=1
+    tail -n 40 "$log"
+  fi
+done
+echo "== summary ($seconds s per target)"
+printf '%s\n' "${summary[@]}"
+exit "$status"

@@ -1,0 +1,25 @@
+#pragma once
+// The parts of a skin switch that need no window class: which skin folders a
+// resource folder offers, and loading the skins of several windows as one.
+// Thread rules: user-interface thread only.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class SkinnedWindow;
+
+// The skin folders of `resource_folder`: the names of its sub-folders (hidden ones
+// too) in the order the folder listing returns them, not sorted. Plain files,
+// "." and ".." are left out; a missing folder gives none.
+QStringList skin_folder_names(const QString& resource_folder);
+
+// One window's part of a switch: its skin engine and its description file.
+struct SkinLoad {
+    SkinnedWindow* window;
+    QString path;
+};
+
+// Reads every description file (in the order given), then applies them all. The
+// first error stops the reading and is raised as loadskin raises it; no window
+// has changed then.
+void loadskins_together(const std::vector<SkinLoad>& loads);

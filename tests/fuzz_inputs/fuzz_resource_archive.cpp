@@ -1,0 +1,66 @@
+// Any bytes as a disk: its trailer read, the archive copied out and unpacked
+// into a resource folder inside a scratch folder. After every input nothing
+// lies outside the scratch folder, the archive copy is gone, and no file whose
+// CRC check failed is left.
+#include "app/archive_trailer.h"
+#include "app/resource_archive.h"
+#include "platform/error.h"
+#include "scratch_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+ScratchFolder* scratch = nullptr;
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    new QCoreApplication(*argc, *argv); // lives as long as the process
+    scratch = new ScratchFolder;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size >= ArchiveTrailer::kSize) {
+        std::array<unsigned char, ArchiveTrailer::kSize> bytes;
+        std::memcpy(bytes.data(), data + size - bytes.size(), bytes.size());
+        const ArchiveTrailer trailer = decode_archive_trailer(bytes);
+        check(encode_archive_trailer(trailer) == bytes);
+    }
+
+    scratch->write(QStringLiteral("disk"), reinterpret_cast<const char*>(data), size);
+    const QString resources = scratch->file(QStringLiteral("QTX1A2"));
+    check(QDir().mkdir(resources));
+    QStringList failed;
+    try {
+        const UnpackResult result = unpack_resources(
+            scratch->file(QStringLiteral("disk")), resources,
+            [&](const QString& name, bool crc_ok) {
+                if (!crc_ok)
+                    failed << name;
+            });
+        check(result == UnpackResult::Done);
+    } catch (const QuiltError&) {
+    }
+    scratch->assert_only_inside();
+    check(!QFile::exists(resources + QStringLiteral("/Quiltmark.zip")));
+    for (const QString& name : failed)
+        check(!QFile::exists(resources + QLatin1Char('/') + name));
+    scratch->clear();
+    return 0;
+}

@@ -1,0 +1,135 @@
+// The general settings files: "generell.ini" of every skin folder, read with the
+// player's INI reader and its lists of keys and songs.
+#include "kit_checks.h"
+
+#include "platform/file_lookup.h"
+#include "platform/ini_file.h"
+#include "platform/text.h"
+#include "player/general_settings.h"
+#include "player/song_catalogue.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSettingsFile = QStringLiteral("generell.ini");
+
+// The part of the window that a key of "Posi" places.
+QString part_placed_by(const QString& key)
+{
+    const QString prefix = key.section(QLatin1Char('.'), 0, 0).toLower();
+    if (prefix == QLatin1String("listbox1"))
+        return QStringLiteral("the song list keeps the place and size it has (at start: its designed ones)");
+    if (prefix == QLatin1String("title"))
+        return QStringLiteral("the title keeps the place it has (at start: its designed one)");
+    if (prefix == QLatin1String("scroller"))
+        return QStringLiteral("the scroller keeps the place and size it has (at start: its designed ones)");
+    if (prefix == QLatin1String("progressbar"))
+        return QStringLiteral("the position bar keeps the place and size it has (at start: its designed ones)");
+    return QStringLiteral("the NFO window's text panel falls back to 0, 0, 10 x 10");
+}
+
+void check_places(const IniFile& ini, const QString& shown, KitReport& report)
+{
+    const QString section = QStringLiteral("Posi");
+    for (const QString& key : placement_keys()) {
+        const QString place = ini_place(section, key);
+        if (!ini.has_key(section, key))
+            report.warning(shown, place,
+                           QStringLiteral("missing: %1. Add it (pixels of the window's picture).")
+                               .arg(part_placed_by(key)));
+        else if (!parse_integer(ini.read_string(section, key, QString())))
+            report.warning(shown, place,
+                           QStringLiteral("\"%1\" is not a whole number: %2. Write pixels as a whole number.")
+                               .arg(ini.read_string(section, key, QString()), part_placed_by(key)));
+    }
+}
+
+void check_nfo_face(const IniFile& ini, const QString& shown, const QStringList& faces, KitReport& report)
+{
+    if (faces.isEmpty())
+        return;
+    const QString face = ini.read_string(QStringLiteral("Font"), QStringLiteral("NFO"), QStringLiteral("Dos_font"));
+    if (faces.contains(face, Qt::CaseInsensitive))
+        return;
+    report.warning(shown, ini_place(QStringLiteral("Font"), QStringLiteral("NFO")),
+                   QStringLiteral("\"%1\" is not the face of dos_font.fon (\"%2\"): the NFO text is drawn in "
+                                  "another font wherever \"%1\" is not installed. Name the face of dos_font.fon.")
+                       .arg(face, faces.join(QStringLiteral("\", \""))));
+}
+
+void check_songs(const IniFile& ini, const QString& shown, const SettingsCheck& check, KitReport& report)
+{
+    const QString section = QStringLiteral("MODs");
+    const SongCatalogue songs = read_song_catalogue(ini);
+    if (songs.count() == 0) {
+        report.error(shown, ini_place(section, QStringLiteral("name1")),
+                     QStringLiteral("no songs: the list is empty and nothing plays. Add name1=<title> and "
+                                    "file1=<module file in Files/>, then name2, file2, ... (the list ends at "
+                                    "the first number without a name)."));
+        return;
+    }
+    const bool look_for_files = !check.files_folder.isEmpty();
+    if (look_for_files && !QFileInfo(check.files_folder).isDir()) {
+        report.warning(shown, ini_place(section, QStringLiteral("file1")),
+                       QStringLiteral("there is no folder %1, so no song plays. Put the modules there.")
+                           .arg(QDir::toNativeSeparators(check.files_folder)));
+        return;
+    }
+    for (int i = 0; i < songs.count(); ++i) {
+        const QString place = ini_place(section, QStringLiteral("file%1").arg(i + 1));
+        const QString title = songs.titles.at(i);
+        const QString file = songs.files.at(i);
+        if (file.isEmpty()) {
+            report.warning(shown, place,
+                           QStringLiteral("song \"%1\" names no module file: it stays silent. Name its file "
+                                          "in Files/.")
+                               .arg(title));
+            continue;
+        }
+        if (!look_for_files)
+            continue;
+        const QString path = resolve_nocase(check.files_folder, file);
+        if (!QFileInfo(path).isFile())
+            report.warning(shown, place,
+                           QStringLiteral("\"%1\" is not in %2: song \"%3\" stays silent. Copy the module "
+                                          "there (letter case does not matter).")
+                               .arg(file, QDir::toNativeSeparators(check.files_folder), title));
+        else if (check.library && !check.library->accepts(path))
+            report.warning(shown, place,
+                           QStringLiteral("the music library refuses \"%1\" (not a module it plays, or cut "
+                                          "short): song \"%2\" stays silent. Save it again from your tracker "
+                                          "as MOD or XM.")
+                               .arg(file, title));
+    }
+}
+
+} // namespace
+
+void check_settings(const QString& resources, const SettingsCheck& check, KitReport& report)
+{
+    for (const QString& folder : skin_folders(resources)) {
+        const bool is_root = folder.isEmpty();
+        const QString path = resolve_nocase(QDir(resources).filePath(folder), kSettingsFile);
+        const QString shown = shown_name(resources, path);
+        if (!QFileInfo(path).isFile()) {
+            if (is_root)
+                report.error(shown, QString(),
+                             QStringLiteral("missing: the disk has no songs and its parts keep their designed "
+                                            "places. Write it (quiltmark-pack --init writes one with a comment "
+                                            "on every key)."));
+            else
+                report.warning(shown, QString(),
+                               QStringLiteral("missing: choosing this skin keeps the colours, fonts and places of "
+                                              "the skin shown before and puts the NFO text panel back to 0, 0, "
+                                              "10 x 10. Copy the disk's generell.ini here and change it."));
+            continue;
+        }
+        const IniFile ini = IniFile::load(path);
+        check_places(ini, shown, report);
+        check_nfo_face(ini, shown, check.dos_font_faces, report);
+        if (is_root)
+            check_songs(ini, shown, check, report);
+    }
+}

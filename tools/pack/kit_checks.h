@@ -1,0 +1,53 @@
+#pragma once
+// The parts of the resource folder check (kit_check.h), one file each.
+#include "kit_report.h"
+
+#include <QString>
+#include <QStringList>
+
+// The skins of a resource folder: "" for the folder itself, then every
+// sub-folder's name followed by '/'.
+QStringList skin_folders(const QString& resources);
+
+// The name of `path` as the user knows it: relative to the resource folder.
+QString shown_name(const QString& resources, const QString& path);
+
+// The three skin description files of every skin, their pictures and hot areas.
+void check_skins(const QString& resources, KitReport& report);
+
+// The music library "bassmod.dll", bound and started as the player does, kept
+// loaded while the object lives so that songs can be tried.
+class LibraryTrial {
+public:
+    LibraryTrial(const QString& resources, KitReport& report);
+    ~LibraryTrial();
+    LibraryTrial(const LibraryTrial&) = delete;
+    LibraryTrial& operator=(const LibraryTrial&) = delete;
+
+    // The library is bound and started: songs can be tried.
+    bool ready() const { return started_; }
+    // Whether the library loads the module file at `path`.
+    bool accepts(const QString& path) const;
+
+private:
+    bool loaded_ = false;
+    bool started_ = false;
+};
+
+// The face names of "dos_font.fon", or empty when it is missing or unreadable
+// (warned about). The font stays in the font table until the process ends.
+QStringList check_dos_font(const QString& resources, KitReport& report);
+
+struct SettingsCheck {
+    QString files_folder;     // empty: the songs' files are not looked for
+    const LibraryTrial* library = nullptr;
+    QStringList dos_font_faces; // empty: the NFO face is not compared
+};
+
+// "generell.ini" of every skin: the places of [Posi], the NFO face, and for the
+// folder itself the songs of [MODs].
+void check_settings(const QString& resources, const SettingsCheck& check, KitReport& report);
+
+// The NFO text: present, named as the player looks for it, and code page 437
+// rather than UTF-8.
+void check_nfo(const QString& nfo_file, KitReport& report);
