@@ -213,7 +213,8 @@ TEST_P(Endings, GiveTheirStatusAndLeaveNoResourceFolder)
     const QString res = resources.filePath("res");
     write_test_resources(res, {});
     ending.change_resources(res);
-    Disk disk(res);
+    // Some rows pack a broken folder on purpose: the packer's check would refuse it.
+    Disk disk(res, {"--no-check"});
     save_file((disk.files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
     Disk::StartOptions options;
     ending.prepare(disk, options);

@@ -19,9 +19,11 @@ TEST(Init, WritesTheStarterFolderWithFilesAndNfoBesideIt)
                              "Files/README.txt", "Quiltmark.nfo"})
         EXPECT_TRUE(QFileInfo(disk.filePath(name)).isFile()) << name;
     EXPECT_TRUE(r.out.contains("wrote " + disk.filePath("resources/generell.ini"))) << r.out.toStdString();
-    // The files can be edited, and the library is the one the player loads.
+    // The files can be edited, and the library is the one the demo disk ships (the
+    // build's music library, stripped).
     EXPECT_TRUE(QFileInfo(disk.filePath("resources/generell.ini")).isWritable());
-    EXPECT_EQ(read_file(disk.filePath("resources/bassmod.dll")), read_file(QStringLiteral(QUILTMARK_MUSICLIB)));
+    EXPECT_EQ(read_file(disk.filePath("resources/bassmod.dll")),
+              read_file(QStringLiteral(DEMO_RESOURCES) + "/bassmod.dll"));
     // The example NFO is DOS text: its frame is code page 437's double line (0xC9 0xCD).
     EXPECT_TRUE(read_file(disk.filePath("Quiltmark.nfo")).startsWith("\xC9\xCD")) ;
 }
