@@ -3,6 +3,7 @@
 // writes the player as it is.
 #include "app/archive_trailer.h"
 #include "app/resource_archive.h"
+#include "pack_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 template <typename T>
 T field(const QByteArray& bytes, qsizetype at)
@@ -71,7 +66,7 @@ Disk pack_demo(const QString& output, const QStringList& extra)
                 + extra);
     p.waitForFinished(120000);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QByteArray bytes = read(output);
+    const QByteArray bytes = read_file(output);
     Disk disk;
     disk.size = bytes.size();
     if (bytes.size() < 8)
@@ -97,7 +92,7 @@ TEST(PackStrip, DemoDiskIsSmallAndCarriesNoDebugInformation)
     // The music library inside the archive is stripped as well.
     QDir(temp.path()).mkpath("out");
     ASSERT_EQ(unpack_resources(disk_path, temp.filePath("out"), {}), UnpackResult::Done);
-    const QStringList library = elf_section_names(read(temp.filePath("out/bassmod.dll")));
+    const QStringList library = elf_section_names(read_file(temp.filePath("out/bassmod.dll")));
     ASSERT_TRUE(library.contains(".text"));
     EXPECT_FALSE(has_debug_information(library)) << library.join(' ').toStdString();
 }
@@ -106,7 +101,7 @@ TEST(PackStrip, KeepSymbolsWritesThePlayerAsItIs)
 {
     QTemporaryDir temp;
     const Disk disk = pack_demo(temp.filePath("quiltmark"), {"--keep-symbols"});
-    EXPECT_EQ(disk.player, read(QStringLiteral(QUILTMARK_PLAYER)));
+    EXPECT_EQ(disk.player, read_file(QStringLiteral(QUILTMARK_PLAYER)));
     EXPECT_TRUE(elf_section_names(disk.player).contains(".symtab"));
 }
 
