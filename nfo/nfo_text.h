@@ -42,6 +42,7 @@ struct HighlightRun {
 // Every occurrence of the entries' words in `lines`, line by line and, within a
 // line, entry by entry in list order (exact, case-sensitive). The bytes of an
 // occurrence are blanked with code 255 in a working copy of the line, so they
-// match no later occurrence, neither of the same word nor of a later entry.
+// match no later occurrence, neither of the same word nor of a later entry
+// (unless that word itself holds code 255).
 std::vector<HighlightRun> find_highlights(const std::vector<QByteArray>& lines,
                                           const std::vector<HighlightEntry>& entries);

@@ -1,7 +1,9 @@
 // Any bytes as a disk: its trailer read, the archive copied out and unpacked
 // into a resource folder inside a scratch folder. After every input nothing
 // lies outside the scratch folder, the archive copy is gone, and no file whose
-// CRC check failed is left.
+// CRC check failed is left. A name may come back: a later entry of the same name
+// that unpacks cleanly, or a folder that a later entry's path needs, may stand
+// where a failed file was; only a failed name's last word counts.
 #include "app/archive_trailer.h"
 #include "app/resource_archive.h"
 #include "platform/error.h"
@@ -10,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,21 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch->write(QStringLiteral("disk"), reinterpret_cast<const char*>(data), size);
     const QString resources = scratch->file(QStringLiteral("QTX1A2"));
     check(QDir().mkdir(resources));
-    QStringList failed;
+    QHash<QString, bool> last_crc_ok;
     try {
         const UnpackResult result = unpack_resources(
             scratch->file(QStringLiteral("disk")), resources,
             [&](const QString& name, bool crc_ok) {
-                if (!crc_ok)
-                    failed << name;
+                last_crc_ok.insert(name, crc_ok);
             });
         check(result == UnpackResult::Done);
     } catch (const QuiltError&) {
     }
     scratch->assert_only_inside();
     check(!QFile::exists(resources + QStringLiteral("/Quiltmark.zip")));
-    for (const QString& name : failed)
-        check(!QFile::exists(resources + QLatin1Char('/') + name));
+    for (auto it = last_crc_ok.cbegin(); it != last_crc_ok.cend(); ++it)
+        if (!it.value())
+            check(!QFileInfo(resources + QLatin1Char('/') + it.key()).isFile());
     scratch->clear();
     return 0;
 }
