@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <vector>
 
 // Packs `demo_folder`/resources with `player` into `disk_folder`/quiltmark and copies
 // the songs of `demo_folder`/Files beside it. Returns the size of the largest song,
@@ -45,6 +46,26 @@ inline bool window_of_process(Display* display, Window window, qint64 pid)
         found = items == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long*>(data)) == pid;
         XFree(data);
     }
+    return found;
+}
+
+// The mapped top-level windows of process `pid`, in stacking order (bottom first).
+inline std::vector<Window> mapped_windows_of(Display* display, qint64 pid)
+{
+    std::vector<Window> found;
+    Window root_return = 0, parent_return = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            window_of_process(display, children[i], pid))
+            found.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
     return found;
 }
 
