@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/disk_file.h"
+#include "app/early_start.h"
 #include "app/main_window_wiring.h"
 #include "app/resource_archive.h"
 #include "app/resource_folder.h"
@@ -32,17 +33,20 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// Steps 5 to 19; an error raised by any of them abandons the rest.
-StartUp start_up_from_unpack(TForm1& form)
+// Steps 5 to 19; an error raised by any of them abandons the rest. `early`
+// holds what the worker begun before the application object did, if it ran.
+StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
 {
     ProcessState& s = process_state();
 
     // 5. The archive into the resource folder.
     // Nothing needs to know each unpacked file.
-    const UnpackResult unpacked = unpack_resources(disk_file_path(), s.ResourceFolder, {});
+    const UnpackResult unpacked =
+        early ? early->finish() : unpack_resources(disk_file_path(), s.ResourceFolder, {});
     if (unpacked == UnpackResult::ErrorReading) {
         show_message(QString::fromLatin1(kErrorReadingFile));
         return StartUp::Fatal;
@@ -76,6 +80,8 @@ StartUp start_up_from_unpack(TForm1& form)
     }
     s.StartVolume = start_volume;
     s.SoundReady = true;
+    if (early)
+        early->music_library.close(); // the library's own load holds it now
     startup_milestone(StartupMilestone::LibraryReady);
 
     // 15. The first song, at volume 0.
@@ -105,10 +111,11 @@ StartUp FormCreate(TForm1& form)
     // 1. Qt paints every widget double-buffered.
     // 2 to 4.
     s.ProgramFolder = add_backslash(disk_folder());
-    s.ResourceFolder = create_resource_folder();
+    std::optional<EarlyUnpack> early = take_early_start(disk_file_path(), system_temp_folder());
+    s.ResourceFolder = early ? early->resource_folder : create_resource_folder();
     s.FadeAvailable = translucency_available();
     try {
-        return start_up_from_unpack(form);
+        return start_up_from_unpack(form, early);
     } catch (...) {
         show_current_error();
         return StartUp::Running;

@@ -1,14 +1,5 @@
 // Quiltmark: a self-contained music disk player. The disk is this executable with
 // a ZIP archive of skins, settings, a DOS font and the music library appended.
-#include "app/application.h"
-#include "app/lifecycle.h"
-#include "app/termination.h"
+#include "app/player_main.h"
 
-int main(int argc, char** argv)
-{
-    prepare_window_system();
-    QuiltApplication app(argc, argv);
-    install_termination_handlers();
-    install_display_loss_handler(FormDestroy);
-    return run_player();
-}
+int main(int argc, char** argv) { return player_main(argc, argv); }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <vector>
 
 namespace {
@@ -78,7 +79,9 @@ UnpackResult unpack_resources(const QString& disk_path, const QString& resource_
     // Extraction runs to its end here; the events it queued are handled before the
     // start-up goes on. Unpacker errors are dropped: missing files fail where used.
     extract_zip(copy_path, resource_folder, on_end);
-    QCoreApplication::processEvents();
+    // (On a worker thread the start-up handles them once it takes the result.)
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        QCoreApplication::processEvents();
     QFile::remove(copy_path);
     return UnpackResult::Done;
 }

@@ -2,6 +2,7 @@
 // Start-up milestones, for the start-up benchmark: its own entry point installs a
 // recorder; the player installs none, and then a milestone costs one test.
 enum class StartupMilestone {
+    Application,  // the application object exists
     Unpacked,     // the archive is unpacked into the resource folder
     SkinLoaded,   // the main window wears its skin
     LibraryReady, // the music library is loaded and initialised

@@ -24,12 +24,28 @@ extern "C" void on_signal(int sig)
 
 } // namespace
 
-void install_termination_handlers()
+void catch_termination_signals()
 {
     if (pipe_fds[0] >= 0)
         return;
     if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}
+
+void install_termination_handlers()
+{
+    static bool watching = false;
+    catch_termination_signals();
+    if (watching || pipe_fds[0] < 0)
+        return;
+    watching = true;
+    // A signal caught before this point waits in the pipe and is handled at once.
     auto* notifier = new QSocketNotifier(pipe_fds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char buffer[16];
@@ -38,12 +54,6 @@ void install_termination_handlers()
         // exit() leaves the main loop and every nested one (modal windows, boxes).
         QCoreApplication::exit(128 + received_signal.load());
     });
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(sig, &action, nullptr);
 }
 
 int termination_signal() { return received_signal.load(); }

@@ -5,7 +5,12 @@
 // font and deletes the resource folder.
 #include <atomic>
 
-// Installs the handlers; call once, after the application object exists.
+// Catches the signals from here on (they are remembered, and handed to the event
+// loop once install_termination_handlers has run). Safe before the application
+// object exists.
+void catch_termination_signals();
+// Installs the handlers (catching the signals if that has not begun yet); call
+// once, after the application object exists.
 void install_termination_handlers();
 
 // The signal that asked the program to end, or 0.

@@ -1,10 +1,8 @@
 // The player as the start-up benchmark runs it: the same program as quiltmark,
 // whose entry point also writes the moment of each start-up milestone to its
 // standard output, one line each: "<name> <CLOCK_MONOTONIC in ns>".
-#include "app/application.h"
-#include "app/lifecycle.h"
+#include "app/player_main.h"
 #include "app/startup_trace.h"
-#include "app/termination.h"
 
 #include <cstdio>
 #include <ctime>
@@ -26,6 +24,7 @@ void write_milestone(const char* name)
 void record(StartupMilestone milestone)
 {
     switch (milestone) {
+    case StartupMilestone::Application: write_milestone("application"); break;
     case StartupMilestone::Unpacked: write_milestone("unpacked"); break;
     case StartupMilestone::SkinLoaded: write_milestone("skin"); break;
     case StartupMilestone::LibraryReady: write_milestone("library"); break;
@@ -38,10 +37,6 @@ void record(StartupMilestone milestone)
 
 int main(int argc, char** argv)
 {
-    prepare_window_system();
-    QuiltApplication app(argc, argv);
-    write_milestone("application");
     set_startup_recorder(record);
-    install_termination_handlers();
-    return run_player();
+    return player_main(argc, argv);
 }

@@ -14,29 +14,6 @@
 
 namespace {
 
-// A disk: some image bytes, the archive, the trailer.
-QString make_disk(const QString& folder, const QByteArray& archive, std::uint32_t offset_override = 0,
-                  bool override_offset = false)
-{
-    QByteArray image(1234, 'P');
-    ArchiveTrailer trailer{static_cast<std::uint32_t>(image.size()), static_cast<std::uint32_t>(archive.size())};
-    if (override_offset)
-        trailer.offset = offset_override;
-    const auto bytes = encode_archive_trailer(trailer);
-    const QString path = folder + "/disk";
-    write_file(path, image + archive + QByteArray(reinterpret_cast<const char*>(bytes.data()), 8));
-    return path;
-}
-
-QByteArray zip_bytes(const QString& folder, const std::vector<ZipEntry>& entries)
-{
-    const QString path = folder + "/fixture.zip";
-    write_zip(path, entries);
-    QByteArray data = read_file(path);
-    QFile::remove(path);
-    return data;
-}
-
 struct Unpacked {
     QStringList names;
     QList<bool> crc;

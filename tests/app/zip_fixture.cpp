@@ -1,5 +1,7 @@
 #include "zip_fixture.h"
 
+#include "app/archive_trailer.h"
+
 #include <QFile>
 #include <memory>
 #include <stdexcept>
@@ -49,4 +51,25 @@ void write_file(const QString& path, const QByteArray& data)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write fixture");
     f.write(data);
+}
+
+QByteArray zip_bytes(const QString& folder, const std::vector<ZipEntry>& entries)
+{
+    const QString path = folder + "/fixture.zip";
+    write_zip(path, entries);
+    QByteArray data = read_file(path);
+    QFile::remove(path);
+    return data;
+}
+
+QString make_disk(const QString& folder, const QByteArray& archive, std::uint32_t offset_override, bool override_offset)
+{
+    QByteArray image(1234, 'P');
+    ArchiveTrailer trailer{static_cast<std::uint32_t>(image.size()), static_cast<std::uint32_t>(archive.size())};
+    if (override_offset)
+        trailer.offset = offset_override;
+    const auto bytes = encode_archive_trailer(trailer);
+    const QString path = folder + "/disk";
+    write_file(path, image + archive + QByteArray(reinterpret_cast<const char*>(bytes.data()), 8));
+    return path;
 }

@@ -1,6 +1,6 @@
 // Every way the player ends cleans up: the exit status each way gives, and no
 // resource folder left behind. One table: a normal close, each start-up
-// failure, the three signals, the display connection lost under the running
+// failure, the three signals, no display at all, the display connection lost under the running
 // player, and an error shown from a handler after which the program goes on.
 #include "harness.h"
 #include "tests/support/module_writer.h"
@@ -193,6 +193,14 @@ const Ending kEndings[] = {
     {"SIGINT", kNoChange, kNoPreparation, after_start_up(main_window_up, SIGINT), 128 + SIGINT},
     {"SIGTERM", kNoChange, kNoPreparation, after_start_up(main_window_up, SIGTERM), 128 + SIGTERM},
     {"SIGHUP", kNoChange, kNoPreparation, after_start_up(main_window_up, SIGHUP), 128 + SIGHUP},
+    // Qt says it cannot connect and aborts the process (no exit status), while
+    // the archive may already be unpacking beside it.
+    {"no display to connect to", kNoChange,
+     [](Disk&, Disk::StartOptions& options) {
+         options.environment.insert("DISPLAY", ":4711");
+         options.environment.insert("QT_QPA_PLATFORM", "xcb");
+     },
+     kNothingMore, -1},
     display_lost("the X server ends", SIGTERM),
     display_lost("the X server crashes", SIGKILL),
 };

@@ -1,0 +1,134 @@
+#include "app/early_start.h"
+
+#include "app/disk_file.h"
+#include "app/resource_folder.h"
+#include "musicbinding/bassmod_dynamic.h"
+#include "platform/file_lookup.h"
+#include "platform/system_info.h"
+#include "platform/text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct Worker {
+    std::thread thread;
+    std::once_flag joined;
+    std::unique_ptr<EarlyUnpack> unpack;
+    QString temp_folder;
+    bool handed_over = false;
+
+    void join()
+    {
+        std::call_once(joined, [this] {
+            if (thread.joinable())
+                thread.join();
+        });
+    }
+};
+
+Worker* worker = nullptr;
+QtMessageHandler previous_handler = nullptr;
+
+// The disk this process runs from, as QCoreApplication::applicationFilePath()
+// will name it: checked again once the application object exists.
+QString own_disk_path()
+{
+    const QString named = qEnvironmentVariable(kDiskFileVariable);
+    if (!named.isEmpty() && QDir::isAbsolutePath(named))
+        return QDir::cleanPath(named);
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? QFile::decodeName(QByteArray(buffer, static_cast<int>(n))) : QString();
+}
+
+void run(EarlyUnpack& unpack)
+{
+    unpack.resource_folder = create_resource_folder();
+    try {
+        unpack.result = unpack_resources(unpack.disk_path, unpack.resource_folder, {});
+    } catch (...) {
+        unpack.error = std::current_exception();
+        return;
+    }
+    if (unpack.result == UnpackResult::Done)
+        unpack.music_library.open(
+            resolve_nocase(add_backslash(unpack.resource_folder), QString::fromLatin1(kMusicLibraryFileName)));
+}
+
+void abandon()
+{
+    if (!worker || std::this_thread::get_id() == worker->thread.get_id())
+        return;
+    worker->join();
+    if (!worker->handed_over && worker->unpack) {
+        worker->unpack->music_library.close();
+        delete_folder_tree(worker->unpack->resource_folder);
+        worker->unpack.reset();
+    }
+}
+
+// Qt ends the process on a fatal message (no display to connect to) before the
+// program's own clean-up exists; what the worker made goes first.
+void on_message(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg)
+        abandon();
+    previous_handler(type, context, text);
+}
+
+} // namespace
+
+UnpackResult EarlyUnpack::finish() const
+{
+    if (error)
+        std::rethrow_exception(error);
+    // The events the unpacking queued are handled before the start-up goes on.
+    QCoreApplication::processEvents();
+    return result;
+}
+
+void begin_early_start()
+{
+    if (worker) { // a second start (tests): what the first made and kept goes
+        abandon();
+        delete worker;
+    } else {
+        previous_handler = qInstallMessageHandler(on_message);
+    }
+    worker = new Worker; // lives as long as the process
+    worker->unpack = std::make_unique<EarlyUnpack>();
+    worker->unpack->disk_path = own_disk_path();
+    worker->temp_folder = system_temp_folder();
+    if (worker->unpack->disk_path.isEmpty()) {
+        worker->unpack.reset();
+        return;
+    }
+    // Qt takes the first thread that asks for its thread data as the main thread:
+    // this one asks before the worker can.
+    QThread::currentThread();
+    worker->thread = std::thread([unpack = worker->unpack.get()] { run(*unpack); });
+}
+
+std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QString& temp_folder)
+{
+    if (!worker)
+        return std::nullopt;
+    worker->join();
+    if (!worker->unpack || worker->handed_over || worker->unpack->disk_path != disk_path ||
+        worker->temp_folder != temp_folder) {
+        abandon();
+        return std::nullopt;
+    }
+    worker->handed_over = true;
+    std::optional<EarlyUnpack> taken(std::move(*worker->unpack));
+    worker->unpack.reset();
+    return taken;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The part of the start-up that needs no window system, begun on a worker
+// thread before the application object exists, so that it runs while Qt
+// connects to the display and loads its plugins: the resource folder is
+// created, the archive unpacked into it, and the music library (with the
+// libraries it links) loaded once, so that loading it in its own step finds it
+// in memory. Nothing of it is seen before its own step: the start-up takes the
+// results at the unpack step and reports them there, in the usual order.
+#include "app/resource_archive.h"
+#include "platform/dynamic_module.h"
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+// What the worker did for one disk.
+struct EarlyUnpack {
+    QString disk_path;
+    QString resource_folder;
+    UnpackResult result = UnpackResult::ErrorWriting;
+    std::exception_ptr error; // the unpack step's own error, raised again where it belongs
+    DynamicModule music_library; // held until the library's own load has run
+
+    // The unpack step's outcome: rethrows the unpack's error, or returns its result.
+    UnpackResult finish() const;
+};
+
+// Starts the worker for the disk this process runs from. Call from main(),
+// before the application object, after catch_termination_signals(): a signal
+// that comes while the worker runs ends the program through the usual clean-up.
+// A fatal Qt message (no display to connect to) waits for the worker and
+// deletes what it made.
+void begin_early_start();
+
+// Waits for the worker and hands over what it did, when it ran for `disk_path`
+// with the temporary folder `temp_folder`; otherwise deletes what it made and
+// returns nothing, and the start-up does the work itself.
+std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QString& temp_folder);

@@ -1,0 +1,19 @@
+#include "app/player_main.h"
+
+#include "app/application.h"
+#include "app/early_start.h"
+#include "app/lifecycle.h"
+#include "app/startup_trace.h"
+#include "app/termination.h"
+
+int player_main(int argc, char** argv)
+{
+    prepare_window_system();
+    catch_termination_signals();
+    begin_early_start();
+    QuiltApplication app(argc, argv);
+    startup_milestone(StartupMilestone::Application);
+    install_termination_handlers();
+    install_display_loss_handler(FormDestroy);
+    return run_player();
+}
