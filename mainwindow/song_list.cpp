@@ -13,8 +13,10 @@ void fit_song_list(FlatListBox& list, int count, int placed_top, int placed_heig
         list.setScrollBars(true);
         return;
     }
-    list.move(list.x(), fit.top);
-    list.resize(list.width(), std::max(fit.height, 0));
+    // The settings may hold any number: the list stays where Qt's geometry
+    // arithmetic cannot overflow.
+    list.move(list.x(), std::clamp(fit.top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    list.resize(list.width(), std::clamp(fit.height, 0, QWIDGETSIZE_MAX));
 }
 
 void fill_song_list(FlatListBox& list, const SongCatalogue& catalogue)

@@ -27,6 +27,9 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
+# The same leak suppressions as the sanitizer build of the tests: memory that
+# system libraries keep for the whole process.
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 status=0
 summary=()
 for target in "${targets[@]}"; do
