@@ -11,6 +11,7 @@
 #include "app/termination.h"
 #include "controls/animation_effect.h"
 #include "controls/text_label.h"
+#include "desktop/mpris_service.h"
 #include "exitscreen/exit_window.h"
 #include "exitscreen/tform4.h"
 #include "mainwindow/general_settings.h"
@@ -172,6 +173,7 @@ int run_player()
     run_handler([&] { exit_window_create(*form4); });
     auto form3 = std::make_unique<TForm3>();
     connect_sound_settings(*form3, *form1);
+    const auto media_controls = start_media_controls(*form1);
 
     int status = 0;
     if (!termination_signal()) {

@@ -3,6 +3,7 @@
 #include "app/lifecycle.h"
 #include "controls/flat_hint.h"
 #include "controls/picture_box.h"
+#include "desktop/mpris_service.h"
 #include "mainwindow/playback.h"
 #include "mainwindow/tform1.h"
 #include "musicbinding/bassmod_dynamic.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 void main_do_button_command(TForm1& form, const QString& id)
 {
@@ -73,4 +76,27 @@ void connect_main_window(TForm1& form)
         }
     });
     connect_playback(form);
+}
+
+std::unique_ptr<MprisService> start_media_controls(TForm1& form)
+{
+    const QPointer<TForm1> window(&form);
+    MprisService::WindowActions actions;
+    actions.raise = [window] {
+        if (!window || !window->isVisible())
+            return;
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+    };
+    // Queued: closing shows the goodbye window modally, and the bus's caller gets
+    // its answer first.
+    actions.quit = [window] {
+        QTimer::singleShot(0, window, [window] {
+            if (window && window->isVisible())
+                window->close();
+        });
+    };
+    return MprisService::start(form, std::move(actions));
 }

@@ -1,10 +1,19 @@
 #pragma once
 // Connects the main window's hooks: its show and close handlers, the command
-// routine of its hot areas, the volume hint, the popup menu and playback.
+// routine of its hot areas, the volume hint, the popup menu and playback; and
+// the desktop's media controls for it.
+#include <memory>
+
 class TForm1;
 class QString;
+class MprisService;
 
 void connect_main_window(TForm1& form);
 
 // The main window's command routine: runs the command named by a hot area's id.
 void main_do_button_command(TForm1& form, const QString& id);
+
+// The desktop's media controls (desktop/mpris_service.h) for the main window:
+// Raise shows and raises it, Quit closes it as the quit button does. Both do
+// nothing once the window has been closed. nullptr without a session bus.
+std::unique_ptr<MprisService> start_media_controls(TForm1& form);

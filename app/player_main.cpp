@@ -5,9 +5,11 @@
 #include "app/lifecycle.h"
 #include "app/startup_trace.h"
 #include "app/termination.h"
+#include "desktop/session_platform.h"
 
 int player_main(int argc, char** argv)
 {
+    choose_session_platform();
     prepare_window_system();
     catch_termination_signals();
     begin_early_start();

@@ -1,5 +1,6 @@
 #include "musicbinding/bassmod_dynamic.h"
 
+#include "musicbinding/playback_changes.h"
 #include "platform/dynamic_module.h"
 #include "platform/file_lookup.h"
 #include "platform/text.h"
@@ -33,7 +34,7 @@ struct ExportedPointer<Result(Parameters...)> {
 
 // The library's entry points with the C signatures it exports.
 struct EntryPoints {
-#define BASSMOD_ADDRESS(name, result, parameters, arguments, changes) \
+#define BASSMOD_ADDRESS(name, result, parameters, arguments, changes, reports) \
     ExportedPointer<result parameters>::type name = nullptr;
     BASSMOD_ENTRY_POINTS(BASSMOD_ADDRESS)
 #undef BASSMOD_ADDRESS
@@ -66,7 +67,7 @@ bool bind(const DynamicModule& module, Function& slot, const char* name)
 // In the order of the entry-point table; stops at the first missing one.
 bool bind_all(const DynamicModule& m, EntryPoints& e)
 {
-#define BASSMOD_BIND(name, result, parameters, arguments, changes) &&bind(m, e.name, "BASSMOD_" #name)
+#define BASSMOD_BIND(name, result, parameters, arguments, changes, reports) &&bind(m, e.name, "BASSMOD_" #name)
     return true BASSMOD_ENTRY_POINTS(BASSMOD_BIND);
 #undef BASSMOD_BIND
 }
@@ -90,22 +91,30 @@ std::function<void()>& song_end_handler()
     return handler;
 }
 
+// What follows a call, made or skipped: the music's change recorded, then the
+// observers told.
+void after_call(MusicChanges changes, PlaybackReport report)
+{
+    if (changes == MusicChanges::Replaced)
+        music_changed();
+    if (report == PlaybackReport::Reported)
+        report_playback_change();
+}
+
 // A wrapper's body: `call` on the bound entry points, or `Result{}` (false, 0,
-// nullptr) without making a call while the library is not loaded; then the
-// change is recorded, whether or not the call was made.
+// nullptr) without making a call while the library is not loaded; then
+// after_call, whether or not the call was made.
 template <typename Result, typename Call>
-Result call_entry_point(MusicChanges changes, Call call)
+Result call_entry_point(MusicChanges changes, PlaybackReport report, Call call)
 {
     const EntryPoints* e = bound();
     if constexpr (std::is_void_v<Result>) {
         if (e)
             call(*e);
-        if (changes == MusicChanges::Replaced)
-            music_changed();
+        after_call(changes, report);
     } else {
         const Result result = e ? static_cast<Result>(call(*e)) : Result{};
-        if (changes == MusicChanges::Replaced)
-            music_changed();
+        after_call(changes, report);
         return result;
     }
 }
@@ -140,7 +149,7 @@ void unload_music_library()
     }
     lib.entry = EntryPoints{};
     lib.loaded = false;
-    music_changed();
+    after_call(MusicChanges::Replaced, PlaybackReport::Reported);
 }
 
 bool is_music_library_loaded() { return library().loaded; }
@@ -162,10 +171,10 @@ bool start_music_library(const QString& resource_folder, std::uint32_t init_flag
 
 // ---- Wrappers ----
 
-#define BASSMOD_WRAPPER(name, result, parameters, arguments, changes)           \
+#define BASSMOD_WRAPPER(name, result, parameters, arguments, changes, reports)  \
     result BASSMOD_##name parameters                                           \
     {                                                                          \
-        return call_entry_point<result>(MusicChanges::changes,                 \
+        return call_entry_point<result>(MusicChanges::changes, PlaybackReport::reports, \
                                         [&](const EntryPoints& e) { return e.name arguments; }); \
     }
 BASSMOD_ENTRY_POINTS(BASSMOD_WRAPPER)

@@ -14,6 +14,11 @@
 // No call is made into the library while it is not loaded: each wrapper then
 // returns false, 0 or nullptr at once (a skipped call counts as failed).
 //
+// Every call that may change what plays (the entry points marked Reported in
+// bassmod_entry_points.h: loading or freeing music, playing, pausing, stopping,
+// Init, Free, setting the volume) and unload_music_library are reported through
+// playback_changes.h right after they return, also when the call was skipped.
+//
 // Threads: load, unload, start and every wrapper belong to the user-interface
 // thread. song_end_relay is the one exception: the library calls it on its
 // audio thread, and it hands the work to the user-interface thread (below).
@@ -66,7 +71,7 @@ bool start_music_library(const QString& resource_folder, std::uint32_t init_flag
 // ---- The entry points, in binding order ----
 // BASSMOD_GetVersion() ... BASSMOD_MusicRemoveSync(sync): one wrapper for each
 // line of bassmod_entry_points.h, with its result type and parameters.
-#define BASSMOD_DECLARE_WRAPPER(name, result, parameters, arguments, changes) result BASSMOD_##name parameters;
+#define BASSMOD_DECLARE_WRAPPER(name, result, parameters, arguments, changes, reports) result BASSMOD_##name parameters;
 BASSMOD_ENTRY_POINTS(BASSMOD_DECLARE_WRAPPER)
 #undef BASSMOD_DECLARE_WRAPPER
 

@@ -3,15 +3,17 @@
 // (bassmod_dynamic.h) makes its declarations, its table of bound addresses,
 // the binding by name and its wrappers from this list.
 //
-// BASSMOD_ENTRY_POINTS(X) calls X(name, result, parameters, arguments, changes)
-// for each entry point in binding order:
+// BASSMOD_ENTRY_POINTS(X) calls X(name, result, parameters, arguments, changes,
+// reports) for each entry point in binding order:
 //   name        the exported name without its "BASSMOD_" prefix;
 //   result      the wrapper's result type; the library returns bool as a 32-bit
 //               value (true when non-zero), every other type as it is;
 //   parameters  the wrapper's parameter list; a bool travels to the library as
 //               a 32-bit 0 or 1;
 //   arguments   the parameters' names, to pass them on;
-//   changes     what a call changes besides its result (MusicChanges).
+//   changes     what a call changes besides its result (MusicChanges);
+//   reports     whether a call may change what plays (the song, playing or
+//               paused, the volume) and is reported to observers (PlaybackReport).
 //
 // Three calls in particular: BASSMOD_MusicLoad with mem false takes `file` as a
 // zero-terminated path (bytes as the file system takes them);
@@ -28,40 +30,43 @@ using BassmodSyncProc = void (*)(std::uint32_t handle, std::uint32_t data, std::
 // such a call belongs to music that is gone (bassmod_dynamic.h).
 enum class MusicChanges { None, Replaced };
 
+// Whether a call is reported through playback_changes.h right after it returns.
+enum class PlaybackReport { Quiet, Reported };
+
 // clang-format off
-#define BASSMOD_ENTRY_POINTS(X)                                                                         \
-    X(GetVersion,             std::uint32_t, (),                                     (),        None)     \
-    X(GetDeviceDescription,   const char*,   (std::int32_t device),                  (device),  None)     \
-    X(ErrorGetCode,           std::int32_t,  (),                                     (),        None)     \
-    X(Init,                   bool,          (std::int32_t device, std::uint32_t freq, std::uint32_t flags), \
-                                             (device, freq, flags),                             Replaced) \
-    X(Free,                   void,          (),                                     (),        Replaced) \
-    X(GetCPU,                 float,         (),                                     (),        None)     \
-    X(GetVolume,              std::uint32_t, (),                                     (),        None)     \
-    X(SetVolume,              bool,          (std::uint32_t volume),                 (volume),  None)     \
-    X(MusicLoad,              bool,          (bool mem, const void* file, std::uint32_t offset,          \
-                                              std::uint32_t length, std::uint32_t flags),                \
-                                             (mem, file, offset, length, flags),                Replaced) \
-    X(MusicFree,              void,          (),                                     (),        Replaced) \
-    X(MusicPlay,              bool,          (),                                     (),        None)     \
-    X(MusicPlayEx,            bool,          (std::uint32_t pos, std::int32_t flags, bool reset),        \
-                                             (pos, flags, reset),                               None)     \
-    X(MusicSetAmplify,        bool,          (std::uint32_t amp),                    (amp),     None)     \
-    X(MusicSetPanSep,         bool,          (std::uint32_t pan),                    (pan),     None)     \
-    X(MusicSetPositionScaler, bool,          (std::uint32_t scale),                  (scale),   None)     \
-    X(MusicIsActive,          std::uint32_t, (),                                     (),        None)     \
-    X(MusicStop,              bool,          (),                                     (),        None)     \
-    X(MusicPause,             bool,          (),                                     (),        None)     \
-    X(MusicGetLength,         std::uint32_t, (bool playlen),                         (playlen), None)     \
-    X(MusicSetPosition,       bool,          (std::uint32_t pos),                    (pos),     None)     \
-    X(MusicGetPosition,       std::uint32_t, (),                                     (),        None)     \
-    X(MusicSetSync,           std::uint32_t, (std::uint32_t type, std::uint32_t param,                   \
-                                              BassmodSyncProc proc, std::uint32_t user),                 \
-                                             (type, param, proc, user),                         None)     \
-    X(MusicRemoveSync,        bool,          (std::uint32_t sync),                   (sync),    Replaced)
+#define BASSMOD_ENTRY_POINTS(X)                                                                                   \
+    X(GetVersion,             std::uint32_t, (),                                     (),        None,     Quiet)    \
+    X(GetDeviceDescription,   const char*,   (std::int32_t device),                  (device),  None,     Quiet)    \
+    X(ErrorGetCode,           std::int32_t,  (),                                     (),        None,     Quiet)    \
+    X(Init,                   bool,          (std::int32_t device, std::uint32_t freq, std::uint32_t flags),        \
+                                             (device, freq, flags),                             Replaced, Reported) \
+    X(Free,                   void,          (),                                     (),        Replaced, Reported) \
+    X(GetCPU,                 float,         (),                                     (),        None,     Quiet)    \
+    X(GetVolume,              std::uint32_t, (),                                     (),        None,     Quiet)    \
+    X(SetVolume,              bool,          (std::uint32_t volume),                 (volume),  None,     Reported) \
+    X(MusicLoad,              bool,          (bool mem, const void* file, std::uint32_t offset,                     \
+                                              std::uint32_t length, std::uint32_t flags),                           \
+                                             (mem, file, offset, length, flags),                Replaced, Reported) \
+    X(MusicFree,              void,          (),                                     (),        Replaced, Reported) \
+    X(MusicPlay,              bool,          (),                                     (),        None,     Reported) \
+    X(MusicPlayEx,            bool,          (std::uint32_t pos, std::int32_t flags, bool reset),                   \
+                                             (pos, flags, reset),                               None,     Reported) \
+    X(MusicSetAmplify,        bool,          (std::uint32_t amp),                    (amp),     None,     Quiet)    \
+    X(MusicSetPanSep,         bool,          (std::uint32_t pan),                    (pan),     None,     Quiet)    \
+    X(MusicSetPositionScaler, bool,          (std::uint32_t scale),                  (scale),   None,     Quiet)    \
+    X(MusicIsActive,          std::uint32_t, (),                                     (),        None,     Quiet)    \
+    X(MusicStop,              bool,          (),                                     (),        None,     Reported) \
+    X(MusicPause,             bool,          (),                                     (),        None,     Reported) \
+    X(MusicGetLength,         std::uint32_t, (bool playlen),                         (playlen), None,     Quiet)    \
+    X(MusicSetPosition,       bool,          (std::uint32_t pos),                    (pos),     None,     Quiet)    \
+    X(MusicGetPosition,       std::uint32_t, (),                                     (),        None,     Quiet)    \
+    X(MusicSetSync,           std::uint32_t, (std::uint32_t type, std::uint32_t param,                              \
+                                              BassmodSyncProc proc, std::uint32_t user),                            \
+                                             (type, param, proc, user),                         None,     Quiet)    \
+    X(MusicRemoveSync,        bool,          (std::uint32_t sync),                   (sync),    Replaced, Quiet)
 // clang-format on
 
-#define BASSMOD_COUNT_ENTRY_POINT(name, result, parameters, arguments, changes) +1
+#define BASSMOD_COUNT_ENTRY_POINT(name, result, parameters, arguments, changes, reports) +1
 inline constexpr int kMusicLibraryEntryPointCount = 0 BASSMOD_ENTRY_POINTS(BASSMOD_COUNT_ENTRY_POINT);
 #undef BASSMOD_COUNT_ENTRY_POINT
 static_assert(kMusicLibraryEntryPointCount == 23, "the library has 23 entry points");

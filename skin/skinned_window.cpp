@@ -1,13 +1,16 @@
 #include "skin/skinned_window.h"
 
 #include "controls/picture_box.h"
+#include "platform/window_pointer.h"
 #include "skin/hot_areas.h"
 #include "skin/window_drag.h"
 
-#include <QCursor>
 #include <QWidget>
 
-SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(window), image1_(image1) {}
+SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(window), image1_(image1)
+{
+    follow_pointer_over(window);
+}
 
 void SkinnedWindow::loadskin(const QString& path)
 {
@@ -27,6 +30,13 @@ void SkinnedWindow::apply(LoadedSkin loaded)
     image1_.setGeometry(0, 0, loaded.size.width(), loaded.size.height());
     window_.setFixedSize(loaded.size);
     apply_window_shape(window_, loaded.region);
+    // The picture fills the window from now on. Where the window system ignores the
+    // shape (a Wayland compositor), the cut-out pixels must stay unpainted, and so
+    // transparent: the picture is clipped to the shape and no background is filled.
+    // (A translucent window: set before the window is first shown, as loadskin is.)
+    window_.setAttribute(Qt::WA_TranslucentBackground);
+    image1_.setMask(window_.mask());
+    window_.setAutoFillBackground(false);
     image1_.update();
 }
 
@@ -112,7 +122,7 @@ void SkinnedWindow::start_drag()
 
 void SkinnedWindow::hover_poll()
 {
-    const QPoint at = window_.mapFromGlobal(QCursor::pos());
+    const QPoint at = pointer_in_window(window_);
     Image1MouseMove(at.x(), at.y());
 }
 

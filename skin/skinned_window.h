@@ -44,8 +44,10 @@ public:
     void start_drag();
     // True from a drag by the follower until its end.
     bool dragging() const { return dragging_; }
-    // The main window's Timer1 poll: hover update with the pointer's screen
-    // position taken relative to the window's top-left corner.
+    // The main window's Timer1 poll: hover update with the pointer's position
+    // relative to the window's top-left corner (platform/window_pointer.h: the
+    // screen position where the window system gives one, else the last position
+    // the window saw).
     void hover_poll();
 
     // The window's command routine: runs the command named by a hot area's id.

@@ -175,7 +175,7 @@ void Disk::start_in(const QString& temp, const StartOptions& options)
     process_ = std::make_unique<QProcess>();
     process_->setWorkingDirectory(options.working_folder.isEmpty() ? folder() : options.working_folder);
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = options.base.value_or(QProcessEnvironment::systemEnvironment());
     env.insert("TMPDIR", temp);
     env.insert("SDL_AUDIODRIVER", "disk");
     env.insert("SDL_DISKAUDIOFILE", sound_file());
@@ -222,7 +222,13 @@ qint64 Disk::pid() const
     return id;
 }
 
-QString Disk::output() const { return QString::fromUtf8(process_->readAll()); }
+QString Disk::output() const
+{
+    // Without an event loop QProcess reads only while waiting.
+    if (process_->state() == QProcess::Running)
+        process_->waitForReadyRead(20);
+    return QString::fromUtf8(process_->readAll());
+}
 
 std::optional<QString> Disk::wait_for_window(const QString& name_regex, int timeout_ms) const
 {

@@ -70,13 +70,18 @@ public:
         QProcessEnvironment environment;
         QStringList wrapper;
         QString working_folder;
+        // The environment the above is applied to (empty: this process's).
+        std::optional<QProcessEnvironment> base;
     };
     // Starts the disk "quiltmark" of its folder. A disk can be started again after
     // it ended: each start begins with no sound file and no QTX folder left from
     // before.
     void start(const StartOptions& options);
     void start() { start(StartOptions{}); }
-    void start(const QString& working_folder) { start(StartOptions{{}, {}, working_folder}); }
+    void start(const QString& working_folder) { start(StartOptions{{}, {}, working_folder, {}}); }
+    // Starts it in `base` rather than this process's environment (QT_QPA_PLATFORM
+    // taken out, the temporary folder and SDL's disk driver put in).
+    void start(const QProcessEnvironment& base) { start(StartOptions{{}, {}, {}, base}); }
     // Starts it with `temp` as its temporary folder (another disk's, to run two
     // disks side by side); leaves what is there alone.
     void start_in(const QString& temp, const StartOptions& options = StartOptions{});

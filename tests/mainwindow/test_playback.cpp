@@ -4,8 +4,10 @@
 #include "controls/scrolling_text.h"
 #include "controls/text_label.h"
 #include "mainwindow/general_settings.h"
+#include "mainwindow/now_playing.h"
 #include "mainwindow/playback.h"
 #include "musicbinding/bassmod_dynamic.h"
+#include "musicbinding/playback_changes.h"
 #include "platform/message_box.h"
 #include "playback_fixture.h"
 
@@ -13,6 +15,7 @@
 #include <QCursor>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -304,4 +307,108 @@ TEST_F(Playback, Timer1PollsThePointerForTheHoverLook)
     QCursor::setPos(form->pos() + QPoint(200, 200));
     Timer1Timer(*form);
     EXPECT_EQ(skin.hovered_area, -1);
+}
+
+// ---- What plays, as observers outside the window see it ----
+
+namespace {
+
+// Counts the changes the binding reports.
+class ReportedChanges {
+public:
+    ReportedChanges()
+    {
+        connection_ = QObject::connect(&PlaybackChanges::instance(), &PlaybackChanges::changed, [this] { ++count; });
+    }
+    ~ReportedChanges() { QObject::disconnect(connection_); }
+    int count = 0;
+
+private:
+    QMetaObject::Connection connection_;
+};
+
+} // namespace
+
+TEST_F(Playback, EveryChangeOfSongStateOrVolumeIsReported)
+{
+    three_songs();
+    play_first_song(*form);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"next", [&] { SpeedButton3Click(*form); }},
+        {"previous", [&] { SpeedButton2Click(*form); }},
+        {"pause", [&] { SpeedButton4Click(*form); }},
+        {"resume", [&] { SpeedButton4Click(*form); }},
+        {"a click on the list", [&] { form->ListBox1->setItemIndex(2); ListBox1DblClick(*form); }},
+        {"replaying after Tag -1", [&] { form->ListBox1->setTag(-1); ListBox1DblClick(*form); }},
+        {"volume down", [&] { change_volume(-7); }},
+        {"volume ramp", [&] { sndtimerTimer(*form); }},
+        {"volume set", [&] { set_volume(30); }},
+    };
+    for (const auto& c : changes) {
+        ReportedChanges reported;
+        c.change();
+        EXPECT_GT(reported.count, 0) << c.what;
+    }
+    // Reading what plays changes nothing and reports nothing.
+    ReportedChanges reported;
+    now_playing(*form);
+    Timer1Timer(*form);
+    EXPECT_EQ(reported.count, 0);
+}
+
+TEST_F(Playback, TheEndOfASongIsReported)
+{
+    add_module("short.xm", module_bytes(1, 3)); // 0.3 s
+    add_module("long.xm", module_bytes(2, 64));
+    load_songs({QStringLiteral("Short|Ann|short.xm|"), QStringLiteral("Long|Bob|long.xm|")});
+    play_first_song(*form);
+    ReportedChanges reported;
+    ASSERT_TRUE(wait_until([&] { return form->ListBox1->tag() == 1; }));
+    EXPECT_GT(reported.count, 0);
+    EXPECT_EQ(now_playing(*form).title, QStringLiteral("Long"));
+}
+
+TEST_F(Playback, NowPlayingTellsSongStateLengthAndVolume)
+{
+    add_module("tune.xm", module_bytes(2, 64)); // 2 orders of 6.4 s
+    load_songs({QStringLiteral("Tune|Ann|tune.xm|"), QStringLiteral("Gone|Bob|gone.xm|")});
+    NowPlaying now = now_playing(*form);
+    EXPECT_EQ(now.state, PlayingState::Stopped);
+    EXPECT_EQ(now.song, -1);
+    EXPECT_EQ(now.song_count, 2);
+    EXPECT_EQ(now.disk_title, QStringLiteral("Test Disk"));
+
+    play_first_song(*form);
+    set_volume(57);
+    now = now_playing(*form);
+    EXPECT_EQ(now.state, PlayingState::Playing);
+    EXPECT_EQ(now.song, 0);
+    EXPECT_EQ(now.title, QStringLiteral("Tune"));
+    EXPECT_EQ(now.author, QStringLiteral("Ann"));
+    EXPECT_NEAR(static_cast<double>(now.length_ms), 12800.0, 100.0);
+    EXPECT_EQ(now.volume, 57);
+
+    // The position moves in steps of an order: half the length in the second one.
+    ASSERT_TRUE(BASSMOD_MusicSetPosition(1));
+    EXPECT_TRUE(wait_until([&] { return now_playing(*form).position_ms > 0; }));
+    EXPECT_NEAR(static_cast<double>(now_playing(*form).position_ms), 6400.0, 100.0);
+
+    SpeedButton4Click(*form);
+    EXPECT_EQ(now_playing(*form).state, PlayingState::Paused);
+
+    // A song that did not load: nothing plays, the list still names it.
+    SpeedButton3Click(*form);
+    now = now_playing(*form);
+    EXPECT_EQ(now.state, PlayingState::Stopped);
+    EXPECT_EQ(now.song, 1);
+    EXPECT_EQ(now.title, QStringLiteral("Gone"));
+    EXPECT_EQ(now.length_ms, -1);
+
+    for (int volume : {-5, 0, 100, 140}) {
+        set_volume(volume);
+        EXPECT_EQ(now_playing(*form).volume, std::clamp(volume, 0, 100)) << volume;
+    }
 }

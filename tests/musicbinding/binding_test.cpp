@@ -1,9 +1,11 @@
 // Loading, refusing and unloading the music library; the start-up sequence;
 // the wrappers with nothing loaded.
 #include "musicbinding/bassmod_dynamic.h"
+#include "musicbinding/playback_changes.h"
 #include "tests/musicbinding/fake_library.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +147,54 @@ TEST_F(Binding, WrappersPassArgumentsAndResultsThrough)
                           "MusicPlayEx(327683,-1,1);MusicSetAmplify(60);MusicSetPanSep(70);"
                           "MusicSetPositionScaler(8);MusicIsActive;MusicStop;MusicPause;MusicGetLength(0);"
                           "MusicSetPosition(20);MusicGetPosition;MusicSetSync(2,0,9);MusicRemoveSync(4660);");
+}
+
+TEST_F(Binding, CallsThatMayChangeWhatPlaysAreReportedAfterTheyReturn)
+{
+    const QString file = folder.put(fake_library("good"), QStringLiteral("bassmod.dll"));
+    ASSERT_TRUE(load_music_library(folder.path(), QStringLiteral("bassmod.dll")));
+    const CallLog log(file);
+    struct Case {
+        const char* call;
+        std::function<void()> make;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"Init", [] { BASSMOD_Init(-1, 44100, 32); }, true},
+        {"SetVolume", [] { BASSMOD_SetVolume(40); }, true},
+        {"MusicLoad", [] { BASSMOD_MusicLoad(false, "Files/song.xm", 0, 0, 258); }, true},
+        {"MusicPlay", [] { BASSMOD_MusicPlay(); }, true},
+        {"MusicPlayEx", [] { BASSMOD_MusicPlayEx(0, -1, false); }, true},
+        {"MusicPause", [] { BASSMOD_MusicPause(); }, true},
+        {"MusicStop", [] { BASSMOD_MusicStop(); }, true},
+        {"MusicFree", [] { BASSMOD_MusicFree(); }, true},
+        {"Free", [] { BASSMOD_Free(); }, true},
+        {"GetVolume", [] { BASSMOD_GetVolume(); }, false},
+        {"MusicIsActive", [] { BASSMOD_MusicIsActive(); }, false},
+        {"MusicGetLength", [] { BASSMOD_MusicGetLength(true); }, false},
+        {"MusicGetPosition", [] { BASSMOD_MusicGetPosition(); }, false},
+        {"MusicSetPosition", [] { BASSMOD_MusicSetPosition(1); }, false},
+        {"MusicSetAmplify", [] { BASSMOD_MusicSetAmplify(50); }, false},
+        {"MusicSetSync", [] { BASSMOD_MusicSetSync(kSyncEnd, 0, song_end_relay, 0); }, false},
+        {"MusicRemoveSync", [] { BASSMOD_MusicRemoveSync(1); }, false},
+        {"unload", [] { unload_music_library(); }, true},
+        {"SetVolume with nothing loaded", [] { BASSMOD_SetVolume(40); }, true},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        int reports = 0;
+        // The call has reached the library by the time it is reported.
+        std::string seen_by_the_library;
+        const auto connection = QObject::connect(&PlaybackChanges::instance(), &PlaybackChanges::changed, [&] {
+            ++reports;
+            seen_by_the_library = log.text();
+        });
+        c.make();
+        QObject::disconnect(connection);
+        EXPECT_EQ(reports, c.reported ? 1 : 0) << c.call;
+        if (c.reported && is_music_library_loaded())
+            EXPECT_EQ(seen_by_the_library.rfind(c.call, 0), 0u) << c.call << ": " << seen_by_the_library;
+    }
 }
 
 TEST_F(Binding, FindsTheRealLibraryWhateverTheCaseOfItsName)

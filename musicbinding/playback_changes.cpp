@@ -1,0 +1,9 @@
+#include "musicbinding/playback_changes.h"
+
+PlaybackChanges& PlaybackChanges::instance()
+{
+    static PlaybackChanges changes;
+    return changes;
+}
+
+void report_playback_change() { emit PlaybackChanges::instance().changed(); }

@@ -1,0 +1,146 @@
+// The player in a Wayland session (weston, headless): with XWayland at hand it
+// runs on xcb, else natively on Wayland, where the skin's cut-out corners show
+// what lies behind the window; SIGTERM ends it cleanly in both. (Weston's headless
+// backend has no pointer: the pointer's behaviour is tested under Xvfb.)
+#include "harness.h"
+#include "tests/support/module_writer.h"
+#include "weston_session.h"
+
+#include <QRegularExpression>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The test skin (harness.cpp): 240 x 160, panel colour (30, 40, 90), the mask
+// cutting 8 x 8 pixels away at the top-left and bottom-right corners.
+constexpr QRgb kPanel = 0xFF1E285A;
+constexpr QSize kSkin(240, 160);
+
+// Where the skin shows in `shot`: the bounding box of its panel colour.
+QRect skin_on(const QImage& shot)
+{
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == kPanel)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Pixels of the 8 x 8 corner at `corner` (screen pixels) that do not show the backdrop.
+int hidden_backdrop(const QImage& shot, QPoint corner)
+{
+    int hidden = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            hidden += shot.pixel(corner + QPoint(x, y)) == kBackdrop ? 0 : 1;
+    return hidden;
+}
+
+class WaylandSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!weston_available())
+            GTEST_SKIP() << "needs weston, Xwayland and weston-screenshooter";
+        ASSERT_TRUE(weston_.ready()) << weston_.log().toStdString();
+        const QString res = resources_.filePath("res");
+        write_test_resources(res, TestDiskSpec{});
+        disk_ = std::make_unique<Disk>(res);
+        save_file((disk_->files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 100)));
+        save_file((disk_->files() + "/two.mod").toStdString(), write_mod(tone_module(64, 61, 100)));
+    }
+
+    // Starts the disk in the session with Qt's plugin log on.
+    void start(bool with_xwayland)
+    {
+        QProcessEnvironment env = weston_.environment(with_xwayland);
+        env.insert("QT_DEBUG_PLUGINS", "1");
+        disk_->start(env);
+    }
+
+    // Waits until the skin shows whole on the screen; its place, or an empty rect.
+    QRect wait_for_skin(QImage& shot)
+    {
+        QRect where;
+        wait_until(
+            [&] {
+                shot = weston_.screenshot();
+                where = shot.isNull() ? QRect() : skin_on(shot);
+                return where.size() == kSkin;
+            },
+            15000);
+        return where;
+    }
+
+    // The corners the mask cuts away show the backdrop; the rest of the skin shows.
+    void expect_transparent_corners(const char* how)
+    {
+        QImage shot;
+        const QRect skin = wait_for_skin(shot);
+        ASSERT_EQ(skin.size(), kSkin) << how << ": the skin does not show\n" << output_.toStdString();
+        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft()), 0) << how << ": top-left corner";
+        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft() + QPoint(232, 152)), 0) << how << ": bottom-right corner";
+        EXPECT_EQ(shot.pixel(skin.topLeft() + QPoint(9, 9)), kPanel) << how;
+        EXPECT_EQ(shot.pixel(skin.topLeft() + QPoint(230, 150)), kPanel) << how;
+        if (HasFailure())
+            shot.save(QStringLiteral("/tmp/e2e-wayland-%1.png").arg(QLatin1String(how)));
+    }
+
+    // SIGTERM ends the player with its clean-up: status 128 + 15, no folder left.
+    void expect_clean_end_on_sigterm()
+    {
+        disk_->terminate(SIGTERM);
+        EXPECT_EQ(disk_->wait_for_exit(), 128 + SIGTERM);
+        output_ += disk_->output();
+        EXPECT_TRUE(disk_->resource_folders().isEmpty());
+    }
+
+    bool plugin_loaded(const QString& plugin)
+    {
+        output_ += disk_->output();
+        // Qt's plugin log: "<path>/platforms/libqxcb.so" loaded library
+        return QRegularExpression(QStringLiteral("/platforms/lib%1[^\"]*\" loaded library").arg(plugin))
+            .match(output_)
+            .hasMatch();
+    }
+
+    WestonSession weston_;
+    QTemporaryDir resources_;
+    std::unique_ptr<Disk> disk_;
+    QString output_;
+};
+
+} // namespace
+
+TEST_F(WaylandSession, WithXWaylandRunsOnXcbAndIsViewable)
+{
+    start(true);
+    EXPECT_TRUE(wait_until([&] { return plugin_loaded("qxcb"); }, 10000)) << output_.toStdString();
+    EXPECT_FALSE(plugin_loaded("qwayland"));
+    // The window is viewable on XWayland's display.
+    EXPECT_TRUE(wait_until(
+        [&] {
+            QProcess xdotool;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("DISPLAY", weston_.x_display());
+            xdotool.setProcessEnvironment(env);
+            xdotool.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(disk_->pid()), "--name",
+                                      "Quiltmark Test Disk"});
+            return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0
+                && !xdotool.readAllStandardOutput().trimmed().isEmpty();
+        },
+        15000));
+    QImage shot;
+    EXPECT_EQ(wait_for_skin(shot).size(), kSkin) << "the skin does not show";
+    expect_clean_end_on_sigterm();
+}
+
+TEST_F(WaylandSession, WithoutXWaylandRunsNativelyWithTransparentCorners)
+{
+    start(false);
+    EXPECT_TRUE(wait_until([&] { return plugin_loaded("qwayland"); }, 10000)) << output_.toStdString();
+    expect_transparent_corners("native");
+    expect_clean_end_on_sigterm();
+}
