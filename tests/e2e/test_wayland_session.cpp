@@ -1,6 +1,7 @@
 // The player in a Wayland session (weston, headless): with XWayland at hand it
-// runs on xcb, else natively on Wayland, where the skin's cut-out corners show
-// what lies behind the window; SIGTERM ends it cleanly in both. (Weston's headless
+// runs on xcb, else natively on Wayland; in both the skin's cut-out corners show
+// what lies behind the window (weston ignores the X shape: the translucent
+// background makes them transparent), and SIGTERM ends it cleanly. (Weston's headless
 // backend has no pointer: the pointer's behaviour is tested under Xvfb.)
 #include "harness.h"
 #include "tests/support/module_writer.h"
@@ -28,13 +29,27 @@ QRect skin_on(const QImage& shot)
     return box;
 }
 
+// How the backdrop may show through a transparent pixel: as it is (a native
+// Wayland window), or under the drop shadow that weston's X window manager draws
+// beneath every XWayland window, which darkens it without changing its hue.
+enum class Backdrop { Plain, Shadowed };
+
+bool shows_backdrop(QRgb pixel, Backdrop how)
+{
+    if (how == Backdrop::Plain)
+        return pixel == kBackdrop;
+    // kBackdrop is magenta: darkened, red stays equal to blue and green stays 0.
+    // A window's own pixel (black, or the panel colour) is no such colour.
+    return qRed(pixel) == qBlue(pixel) && qGreen(pixel) == 0 && qRed(pixel) >= 0x60;
+}
+
 // Pixels of the 8 x 8 corner at `corner` (screen pixels) that do not show the backdrop.
-int hidden_backdrop(const QImage& shot, QPoint corner)
+int hidden_backdrop(const QImage& shot, QPoint corner, Backdrop how)
 {
     int hidden = 0;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            hidden += shot.pixel(corner + QPoint(x, y)) == kBackdrop ? 0 : 1;
+            hidden += shows_backdrop(shot.pixel(corner + QPoint(x, y)), how) ? 0 : 1;
     return hidden;
 }
 
@@ -75,13 +90,14 @@ protected:
     }
 
     // The corners the mask cuts away show the backdrop; the rest of the skin shows.
-    void expect_transparent_corners(const char* how)
+    void expect_transparent_corners(const char* how, Backdrop backdrop)
     {
         QImage shot;
         const QRect skin = wait_for_skin(shot);
         ASSERT_EQ(skin.size(), kSkin) << how << ": the skin does not show\n" << output_.toStdString();
-        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft()), 0) << how << ": top-left corner";
-        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft() + QPoint(232, 152)), 0) << how << ": bottom-right corner";
+        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft(), backdrop), 0) << how << ": top-left corner";
+        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft() + QPoint(232, 152), backdrop), 0)
+            << how << ": bottom-right corner";
         EXPECT_EQ(shot.pixel(skin.topLeft() + QPoint(9, 9)), kPanel) << how;
         EXPECT_EQ(shot.pixel(skin.topLeft() + QPoint(230, 150)), kPanel) << how;
         if (HasFailure())
@@ -114,7 +130,7 @@ protected:
 
 } // namespace
 
-TEST_F(WaylandSession, WithXWaylandRunsOnXcbAndIsViewable)
+TEST_F(WaylandSession, WithXWaylandRunsOnXcbViewableWithTransparentCorners)
 {
     start(true);
     EXPECT_TRUE(wait_until([&] { return plugin_loaded("qxcb"); }, 10000)) << output_.toStdString();
@@ -132,8 +148,7 @@ TEST_F(WaylandSession, WithXWaylandRunsOnXcbAndIsViewable)
                 && !xdotool.readAllStandardOutput().trimmed().isEmpty();
         },
         15000));
-    QImage shot;
-    EXPECT_EQ(wait_for_skin(shot).size(), kSkin) << "the skin does not show";
+    expect_transparent_corners("xwayland", Backdrop::Shadowed);
     expect_clean_end_on_sigterm();
 }
 
@@ -141,6 +156,6 @@ TEST_F(WaylandSession, WithoutXWaylandRunsNativelyWithTransparentCorners)
 {
     start(false);
     EXPECT_TRUE(wait_until([&] { return plugin_loaded("qwayland"); }, 10000)) << output_.toStdString();
-    expect_transparent_corners("native");
+    expect_transparent_corners("native", Backdrop::Plain);
     expect_clean_end_on_sigterm();
 }

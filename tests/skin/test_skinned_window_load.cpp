@@ -49,6 +49,23 @@ TEST_F(SkinnedWindowTest, LoadWithoutMaskShowsMouseUpKeyedOnItsTopLeftPixel)
     EXPECT_FALSE(skinned.skin.area(2).toggled_on);
 }
 
+TEST_F(SkinnedWindowTest, CutOutPixelsStayTransparentWhereTheShapeIsIgnored)
+{
+    // A compositor that ignores the shape shows what the window paints: the
+    // skinned window is translucent and leaves the cut-out column unpainted.
+    EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
+    write_pictures(QSize(60, 40));
+    skinned.loadskin(write_skin(kTwoAreas));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE((image1->mask() ^ window.mask()).isEmpty());
+
+    const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (const QPoint cut : {QPoint(0, 0), QPoint(0, 20), QPoint(0, 39)})
+        EXPECT_EQ(qAlpha(painted.pixel(cut)), 0) << cut.y();
+    EXPECT_EQ(painted.pixel(1, 0), 0xFF000000u | kUp);
+    EXPECT_EQ(painted.pixel(59, 39), 0xFF000000u | kUp);
+}
+
 TEST_F(SkinnedWindowTest, CountMissingZeroOrNegativeGivesNoAreas)
 {
     write_pictures();

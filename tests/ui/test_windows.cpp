@@ -80,6 +80,9 @@ TEST(Windows, UnskinnedNfoAndExitWindowsShowButtonFace)
     EXPECT_EQ(pixel(nfo, {460, 265}), face);
     EXPECT_EQ(pixel(exit, {93, 90}), face);
     EXPECT_EQ(pixel(main, {2, 2}), colour_from_number(8470567));
+    // Only a loaded skin makes a window translucent.
+    for (const QWidget* window : std::initializer_list<const QWidget*>{&main, &nfo, &exit})
+        EXPECT_FALSE(window->testAttribute(Qt::WA_TranslucentBackground)) << window->objectName().toStdString();
 }
 
 TEST(Windows, MainWindowControlsAsDesigned)
