@@ -94,10 +94,15 @@ void follow_pointer_over(QWidget& window)
         new PointerFollower(window);
 }
 
+QPoint pointer_seen_by(QWidget& window)
+{
+    follow_pointer_over(window);
+    return follower_of(window)->position();
+}
+
 QPoint pointer_in_window(QWidget& window)
 {
     if (global_pointer_position_known())
         return window.mapFromGlobal(QCursor::pos());
-    follow_pointer_over(window);
-    return follower_of(window)->position();
+    return pointer_seen_by(window);
 }

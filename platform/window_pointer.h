@@ -19,5 +19,10 @@ bool global_pointer_position_known();
 // Call once, early (before the window is shown); calling again does nothing.
 void follow_pointer_over(QWidget& window);
 
+// The last pointer position that `window`'s own native window reported (in its
+// pixels), (-1, -1) before the pointer first moved over it and after it left.
+// Starts following the window when it was not followed yet.
+QPoint pointer_seen_by(QWidget& window);
+
 // The pointer's position in `window`'s pixels (from its top-left corner), as above.
 QPoint pointer_in_window(QWidget& window);
