@@ -3,7 +3,7 @@
 // window, whichever child is under the pointer, and kept across a new native window.
 #include "platform/window_pointer.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -14,16 +14,6 @@
 namespace {
 
 constexpr QPoint kOutside(-1, -1);
-
-// The widgets need an application object; this group otherwise runs without one.
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "test_platform";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 void send_to_native_window(QWidget& window, QEvent::Type type, QPoint at)
 {
@@ -36,7 +26,6 @@ void send_to_native_window(QWidget& window, QEvent::Type type, QPoint at)
 
 TEST(WindowPointer, FollowsWhatTheWindowItselfSaw)
 {
-    application();
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window.resize(120, 80);
     auto* child = new QWidget(&window);
@@ -89,7 +78,6 @@ TEST(WindowPointer, FollowsWhatTheWindowItselfSaw)
 
 TEST(WindowPointer, GlobalPositionKnownEverywhereButWayland)
 {
-    application();
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
     EXPECT_TRUE(global_pointer_position_known());
 }
