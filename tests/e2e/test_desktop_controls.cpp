@@ -74,6 +74,18 @@ protected:
         return wait_until([&] { return title() == expected; }, 5000);
     }
 
+    // Calls a method of the player's root interface with dbus-send (Debian package
+    // dbus-bin, which dbus brings); true when the player answered.
+    bool call_root(const QString& method) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(bus_.environment());
+        p.start("dbus-send", {"--session", "--print-reply",
+                              QStringLiteral("--dest=org.mpris.MediaPlayer2.quiltmark.instance%1").arg(disk_->pid()),
+                              "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2." + method});
+        return p.waitForFinished(10000) && p.exitCode() == 0;
+    }
+
     // Runs a playerctl command and returns how many frames were written before it.
     std::size_t command_at_mark(const QStringList& args) const
     {
@@ -215,6 +227,32 @@ TEST_F(DesktopControls, SongEndAndListClickArePrintedByAFollower)
     EXPECT_TRUE(follower.wait_for_line("Song 3")) << follower.lines().join('|').toStdString();
     if (HasFailure())
         grab_screen(g).save("/tmp/e2e-song-list.png");
+}
+
+TEST_F(DesktopControls, RaiseKeepsThePlayerAndQuitGoesThroughTheGoodbyeWindow)
+{
+    start_disk();
+    EXPECT_TRUE(call_root("Raise"));
+    EXPECT_EQ(shown_windows(disk_->pid()).size(), 1u) << describe_windows(disk_->pid());
+    EXPECT_EQ(title(), title_of(1));
+
+    // Quit closes the main window as the quit button does: the goodbye window
+    // (the test disk's exit skin, 120 x 80) shows, and a click on it ends the program.
+    ASSERT_TRUE(call_root("Quit"));
+    std::optional<ShownWindow> goodbye;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const std::vector<ShownWindow> shown = shown_windows(disk_->pid());
+            goodbye.reset();
+            if (shown.size() == 1 && shown.front().geometry.size() == QSize(120, 80))
+                goodbye = shown.front();
+            return goodbye.has_value();
+        },
+        10000))
+        << describe_windows(disk_->pid());
+    click_at(goodbye->geometry.center().x(), goodbye->geometry.center().y());
+    EXPECT_EQ(disk_->wait_for_exit(10000), 0);
+    EXPECT_TRUE(disk_->resource_folders().isEmpty());
 }
 
 TEST_F(DesktopControls, WithoutAReachableBusThePlayerRunsAsBeforeAndSaysNothing)
