@@ -1,6 +1,7 @@
 #include "weston_session.h"
 
 #include "harness.h"
+#include "tests/support/helper_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,16 +68,7 @@ WestonSession::WestonSession()
         10000);
 }
 
-WestonSession::~WestonSession()
-{
-    if (weston_.state() == QProcess::NotRunning)
-        return;
-    weston_.terminate();
-    if (!weston_.waitForFinished(5000)) {
-        weston_.kill();
-        weston_.waitForFinished(2000);
-    }
-}
+WestonSession::~WestonSession() { end_helper_process(weston_, [](QProcess& p) { p.terminate(); }); }
 
 QString WestonSession::log()
 {

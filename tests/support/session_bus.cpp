@@ -1,5 +1,7 @@
 #include "session_bus.h"
 
+#include "helper_process.h"
+
 PrivateSessionBus::PrivateSessionBus()
 {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
@@ -15,13 +17,7 @@ PrivateSessionBus::PrivateSessionBus()
 
 PrivateSessionBus::~PrivateSessionBus()
 {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(2000);
-    }
+    end_helper_process(process_, [](QProcess& p) { p.closeWriteChannel(); });
 }
 
 QProcessEnvironment PrivateSessionBus::environment() const
