@@ -192,8 +192,9 @@ TEST_F(Binding, CallsThatMayChangeWhatPlaysAreReportedAfterTheyReturn)
         c.make();
         QObject::disconnect(connection);
         EXPECT_EQ(reports, c.reported ? 1 : 0) << c.call;
-        if (c.reported && is_music_library_loaded())
+        if (c.reported && is_music_library_loaded()) {
             EXPECT_EQ(seen_by_the_library.rfind(c.call, 0), 0u) << c.call << ": " << seen_by_the_library;
+        }
     }
 }
 
