@@ -32,7 +32,8 @@ int clamp_coordinate(std::int64_t value)
 QFont with_face_and_size(QFont font, const QString& name, int points)
 {
     font.setFamily(name);
-    const int pixels = font_points_to_pixels(std::clamp(points < 0 ? -points : points, 0, kMaxFontPoints));
+    const std::int64_t magnitude = points < 0 ? -std::int64_t{points} : points; // also for INT_MIN
+    const int pixels = font_points_to_pixels(static_cast<int>(std::min<std::int64_t>(magnitude, kMaxFontPoints)));
     if (pixels > 0)
         font.setPixelSize(pixels);
     return font;
