@@ -83,14 +83,22 @@ TEST_F(BadInput, FilesThatAreNoModulesAreRefused)
 }
 
 // A module cut anywhere loads exactly when libopenmpt itself opens what is
-// left; nothing else is refused, and what loads plays.
+// left; nothing else is refused, and what loads plays. Every cut, except in a
+// sanitizer build, where each load and play is many times slower: every 13th.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t kCutStride = 13;
+#else
+constexpr std::size_t kCutStride = 1;
+#endif
+
 TEST_F(BadInput, ACutModuleLoadsExactlyWhenLibopenmptOpensIt)
 {
     for (const auto& [name, bytes] : {std::pair{"mod", write_mod(backward_jump_module())},
                                       std::pair{"xm", write_xm(backward_jump_module())}}) {
         SCOPED_TRACE(name);
-        int loaded = 0;
-        for (std::size_t cut = 1; cut <= bytes.size(); ++cut) {
+        int loaded = 0, tried = 0;
+        for (std::size_t cut = 1; cut <= bytes.size(); cut += kCutStride) {
+            ++tried;
             bool opens = true;
             try {
                 std::ostringstream log;
@@ -110,7 +118,7 @@ TEST_F(BadInput, ACutModuleLoadsExactlyWhenLibopenmptOpensIt)
             }
         }
         // The patterns and samples are well behind the headers: many cuts open.
-        EXPECT_GT(loaded, static_cast<int>(bytes.size() / 2));
+        EXPECT_GT(loaded, tried / 2);
     }
 }
 

@@ -87,7 +87,9 @@ TEST(PackStrip, DemoDiskIsSmallAndCarriesNoDebugInformation)
     const QStringList sections = elf_section_names(disk.player);
     ASSERT_TRUE(sections.contains(".text")) << "the player part is no ELF program";
     EXPECT_FALSE(has_debug_information(sections)) << sections.join(' ').toStdString();
+#ifndef __SANITIZE_ADDRESS__ // a sanitizer build's player is many times larger
     EXPECT_LE(disk.size, 1536 * 1024);
+#endif
 
     // The music library inside the archive is stripped as well.
     QDir(temp.path()).mkpath("out");
