@@ -106,6 +106,9 @@ TEST_F(PortableDemoDisk, SignalsAndACrashingPlayerLeaveNothing)
 {
     // The starter passes the three signals on; a crash of the player ends it too.
     const int endings[] = {SIGTERM, SIGINT, SIGHUP, SIGSEGV};
+    // The crash is made on purpose: a sanitizer build's player is to crash like
+    // any other, not report it (nothing changes without a sanitizer).
+    qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":handle_segv=0");
     bool first = true;
     for (const int sig : endings) {
         if (!first) {
