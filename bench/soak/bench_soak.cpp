@@ -63,17 +63,21 @@ QString title_of(Display* display, Window window)
     return title;
 }
 
-// Peak resident memory of a process in KiB (VmHWM), or -1.
-long peak_rss_kib(qint64 pid)
+// A memory figure of a process in KiB from /proc/PID/status ("VmHWM:" the peak
+// resident memory, "VmRSS:" the resident memory now), or -1.
+long status_kib(qint64 pid, const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLong();
     return -1;
 }
+
+long peak_rss_kib(qint64 pid) { return status_kib(pid, "VmHWM:"); }
+long rss_now_kib(qint64 pid) { return status_kib(pid, "VmRSS:"); }
 
 // Drains the sound pipe and keeps, per second of sound, whether it was silent.
 class SoundWatch {
@@ -285,7 +289,8 @@ int main(int argc, char** argv)
     QThread::msleep(1500);
     clock.restart();
     const long rss_start = peak_rss_kib(pid);
-    long rss_minute = -1;
+    const long now_start = rss_now_kib(pid);
+    long rss_minute = -1, now_minute = -1;
     Listener listener(display, pid, window);
     int songs = 0, skins = 0, sound_changes = 0, unanswered = 0;
     bool ended_early = false;
@@ -309,10 +314,13 @@ int main(int argc, char** argv)
         }
         unanswered += listener.change_skin(menu_point, t % 2 == 0 ? 0 : 1) ? 0 : 1;
         ++skins;
-        if (t == 60)
+        if (t == 60) {
             rss_minute = peak_rss_kib(pid);
+            now_minute = rss_now_kib(pid);
+        }
     }
     const long rss_end = peak_rss_kib(pid);
+    const long now_end = rss_now_kib(pid);
     const long heard = sound.seconds();
     const long silent = sound.silent_seconds();
     player.terminate();
@@ -332,6 +340,8 @@ int main(int argc, char** argv)
                 seconds, skins, songs, sound_changes, unanswered);
     std::printf("peak RSS: at the start %.1f MiB, after a minute %.1f MiB, at the end %.1f MiB\n", mib(rss_start),
                 mib(rss_minute), mib(rss_end));
+    // The resident memory at those moments tells growth from one passing peak.
+    std::printf("resident then: %.1f MiB, %.1f MiB, %.1f MiB\n", mib(now_start), mib(now_minute), mib(now_end));
     if (rss_minute > 0)
         std::printf("growth after the first minute: %+.1f %% (goal: at most 5 %%)\n",
                     100.0 * (rss_end - rss_minute) / rss_minute);
