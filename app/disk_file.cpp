@@ -4,13 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString disk_file_path()
+QString named_disk_file()
 {
     const QString named = qEnvironmentVariable(kDiskFileVariable);
     // Only a full path counts: a relative one would depend on the current folder.
     if (!named.isEmpty() && QDir::isAbsolutePath(named))
         return QDir::cleanPath(named);
-    return QCoreApplication::applicationFilePath();
+    return {};
+}
+
+QString disk_file_path()
+{
+    const QString named = named_disk_file();
+    return named.isEmpty() ? QCoreApplication::applicationFilePath() : named;
 }
 
 QString disk_folder()

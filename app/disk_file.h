@@ -11,5 +11,8 @@ inline constexpr const char* kDiskFileVariable = "QUILTMARK_DISK";
 
 // The disk file's full path.
 QString disk_file_path();
+// The disk file named in QUILTMARK_DISK (an absolute path, cleaned), or empty
+// when the running executable is the disk. Needs no application object.
+QString named_disk_file();
 // Its folder, without trailing separator.
 QString disk_folder();

@@ -8,7 +8,6 @@
 #include "platform/text.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <memory>
@@ -21,9 +20,8 @@ namespace {
 struct Worker {
     std::thread thread;
     std::once_flag joined;
-    std::unique_ptr<EarlyUnpack> unpack;
+    std::unique_ptr<EarlyUnpack> unpack; // empty once handed over or deleted
     QString temp_folder;
-    bool handed_over = false;
 
     void join()
     {
@@ -41,9 +39,9 @@ QtMessageHandler previous_handler = nullptr;
 // will name it: checked again once the application object exists.
 QString own_disk_path()
 {
-    const QString named = qEnvironmentVariable(kDiskFileVariable);
-    if (!named.isEmpty() && QDir::isAbsolutePath(named))
-        return QDir::cleanPath(named);
+    const QString named = named_disk_file();
+    if (!named.isEmpty())
+        return named;
     char buffer[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? QFile::decodeName(QByteArray(buffer, static_cast<int>(n))) : QString();
@@ -68,7 +66,7 @@ void abandon()
     if (!worker || std::this_thread::get_id() == worker->thread.get_id())
         return;
     worker->join();
-    if (!worker->handed_over && worker->unpack) {
+    if (worker->unpack) {
         worker->unpack->music_library.close();
         delete_folder_tree(worker->unpack->resource_folder);
         worker->unpack.reset();
@@ -122,12 +120,11 @@ std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QStr
     if (!worker)
         return std::nullopt;
     worker->join();
-    if (!worker->unpack || worker->handed_over || worker->unpack->disk_path != disk_path ||
+    if (!worker->unpack || worker->unpack->disk_path != disk_path ||
         worker->temp_folder != temp_folder) {
         abandon();
         return std::nullopt;
     }
-    worker->handed_over = true;
     std::optional<EarlyUnpack> taken(std::move(*worker->unpack));
     worker->unpack.reset();
     return taken;
