@@ -3,6 +3,7 @@
 #include "app/disk_file.h"
 #include "app/resource_folder.h"
 #include "musicbinding/bassmod_dynamic.h"
+#include "platform/dynamic_module.h"
 #include "platform/file_lookup.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,6 +24,10 @@ struct Worker {
     std::once_flag joined;
     std::unique_ptr<EarlyUnpack> unpack; // empty once handed over or deleted
     QString temp_folder;
+    DynamicModule music_library; // the worker's own hold, until released
+    std::mutex mutex;
+    std::condition_variable unpack_done;
+    bool unpacked = false; // guarded by mutex
 
     void join()
     {
@@ -29,6 +35,12 @@ struct Worker {
             if (thread.joinable())
                 thread.join();
         });
+    }
+
+    void wait_for_unpack()
+    {
+        std::unique_lock lock(mutex);
+        unpack_done.wait(lock, [this] { return unpacked; });
     }
 };
 
@@ -47,18 +59,27 @@ QString own_disk_path()
     return n > 0 ? QFile::decodeName(QByteArray(buffer, static_cast<int>(n))) : QString();
 }
 
-void run(EarlyUnpack& unpack)
+// The worker's two steps: the unpack, handed over as soon as it is done, and
+// then the music library's load, which the start-up needs only later.
+void run(Worker& work)
 {
+    EarlyUnpack& unpack = *work.unpack;
     unpack.resource_folder = create_resource_folder();
     try {
         unpack.result = unpack_resources(unpack.disk_path, unpack.resource_folder, {});
     } catch (...) {
         unpack.error = std::current_exception();
-        return;
     }
-    if (unpack.result == UnpackResult::Done)
-        unpack.music_library.open(
-            resolve_nocase(add_backslash(unpack.resource_folder), QString::fromLatin1(kMusicLibraryFileName)));
+    // Read before the hand-over: the start-up takes `unpack` once told.
+    const bool load_library = !unpack.error && unpack.result == UnpackResult::Done;
+    const QString folder = unpack.resource_folder;
+    {
+        std::lock_guard lock(work.mutex);
+        work.unpacked = true;
+    }
+    work.unpack_done.notify_all();
+    if (load_library)
+        work.music_library.open(resolve_nocase(add_backslash(folder), QString::fromLatin1(kMusicLibraryFileName)));
 }
 
 void abandon()
@@ -66,8 +87,8 @@ void abandon()
     if (!worker || std::this_thread::get_id() == worker->thread.get_id())
         return;
     worker->join();
+    worker->music_library.close();
     if (worker->unpack) {
-        worker->unpack->music_library.close();
         delete_folder_tree(worker->unpack->resource_folder);
         worker->unpack.reset();
     }
@@ -112,14 +133,15 @@ void begin_early_start()
     // Qt takes the first thread that asks for its thread data as the main thread:
     // this one asks before the worker can.
     QThread::currentThread();
-    worker->thread = std::thread([unpack = worker->unpack.get()] { run(*unpack); });
+    worker->thread = std::thread([work = worker] { run(*work); });
 }
 
 std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QString& temp_folder)
 {
-    if (!worker)
+    if (!worker || !worker->unpack)
         return std::nullopt;
-    worker->join();
+    if (worker->thread.joinable())
+        worker->wait_for_unpack();
     if (!worker->unpack || worker->unpack->disk_path != disk_path ||
         worker->temp_folder != temp_folder) {
         abandon();
@@ -128,4 +150,14 @@ std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QStr
     std::optional<EarlyUnpack> taken(std::move(*worker->unpack));
     worker->unpack.reset();
     return taken;
+}
+
+bool release_early_music_library()
+{
+    if (!worker)
+        return false;
+    worker->join();
+    const bool held = worker->music_library.is_open();
+    worker->music_library.close();
+    return held;
 }

@@ -5,9 +5,10 @@
 // created, the archive unpacked into it, and the music library (with the
 // libraries it links) loaded once, so that loading it in its own step finds it
 // in memory. Nothing of it is seen before its own step: the start-up takes the
-// results at the unpack step and reports them there, in the usual order.
+// unpack's results at the unpack step and reports them there, in the usual
+// order; the worker may still be loading the library then, which the library's
+// own step waits for.
 #include "app/resource_archive.h"
-#include "platform/dynamic_module.h"
 
 #include <QString>
 #include <exception>
@@ -19,7 +20,6 @@ struct EarlyUnpack {
     QString resource_folder;
     UnpackResult result = UnpackResult::ErrorWriting;
     std::exception_ptr error; // the unpack step's own error, raised again where it belongs
-    DynamicModule music_library; // held until the library's own load has run
 
     // The unpack step's outcome: rethrows the unpack's error, or returns its result.
     UnpackResult finish() const;
@@ -32,7 +32,13 @@ struct EarlyUnpack {
 // deletes what it made.
 void begin_early_start();
 
-// Waits for the worker and hands over what it did, when it ran for `disk_path`
-// with the temporary folder `temp_folder`; otherwise deletes what it made and
-// returns nothing, and the start-up does the work itself.
+// Waits until the worker has unpacked and hands over what it did, when it ran
+// for `disk_path` with the temporary folder `temp_folder`; otherwise waits for
+// the worker, deletes what it made and returns nothing, and the start-up does
+// the work itself.
 std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QString& temp_folder);
+
+// Waits for the worker to end and lets go of the music library it loaded.
+// Call once the library's own load has run (it then holds the library) and
+// before the resource folder is deleted. True when the worker had loaded it.
+bool release_early_music_library();

@@ -81,8 +81,7 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     }
     s.StartVolume = start_volume;
     s.SoundReady = true;
-    if (early)
-        early->music_library.close(); // the library's own load holds it now
+    release_early_music_library(); // the library's own load holds it now
     startup_milestone(StartupMilestone::LibraryReady);
 
     // 15. The first song, at volume 0.
@@ -146,6 +145,7 @@ void FormClose(TForm1& form)
 void FormDestroy()
 {
     ProcessState& s = process_state();
+    release_early_music_library(); // the worker may still be loading it from the folder
     if (is_music_library_loaded())
         BASSMOD_Free();
     unload_music_library();

@@ -6,9 +6,11 @@
 #include "app/startup_trace.h"
 #include "app/termination.h"
 #include "desktop/session_platform.h"
+#include "platform/heap_policy.h"
 
 int player_main(int argc, char** argv)
 {
+    keep_large_blocks_out_of_the_heap();
     choose_session_platform();
     prepare_window_system();
     catch_termination_signals();

@@ -47,9 +47,10 @@ TEST_F(EarlyStart, HandsOverTheUnpackedFolderAndTheLoadedLibrary)
     EXPECT_EQ(early->finish(), UnpackResult::Done);
     EXPECT_EQ(QFileInfo(early->resource_folder).absolutePath(), QFileInfo(tmp()).absoluteFilePath());
     EXPECT_EQ(read_file(early->resource_folder + "/mainskin.ini"), "[HOTAREAINFO]");
-    EXPECT_TRUE(early->music_library.is_open()) << "found by its name in any letter case";
     // Handed over once only.
     EXPECT_FALSE(take_early_start(disk, system_temp_folder()).has_value());
+    EXPECT_TRUE(release_early_music_library()) << "found by its name in any letter case";
+    EXPECT_FALSE(release_early_music_library()) << "released once";
     EXPECT_EQ(resource_folders().size(), 1) << "the start-up owns the folder now";
 }
 
@@ -70,7 +71,7 @@ TEST_F(EarlyStart, ADiskWithoutArchiveRaisesItsErrorWhereTheUnpackStepRuns)
     std::optional<EarlyUnpack> early = take_early_start(disk, system_temp_folder());
     ASSERT_TRUE(early.has_value());
     EXPECT_THROW(early->finish(), QuiltError);
-    EXPECT_FALSE(early->music_library.is_open());
+    EXPECT_FALSE(release_early_music_library());
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// How the C library's allocator serves this program over hours of use.
+
+// Large blocks (skin pictures are hundreds of kB each, and every skin switch
+// frees one set and allocates another) always come straight from the system
+// and go back to it when freed. The C library otherwise raises its threshold
+// for that after the first such block is freed; from then on pictures are
+// carved from the main heap, which fragments and keeps growing. Call first
+// thing in main().
+void keep_large_blocks_out_of_the_heap();
