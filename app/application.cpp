@@ -3,7 +3,13 @@
 #include "platform/error.h"
 #include "platform/message_box.h"
 
+#include <QPixmapCache>
+
 #include <exception>
+
+namespace {
+constexpr int kPixmapCacheKiB = 512;
+}
 
 QuiltApplication::QuiltApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -11,6 +17,11 @@ QuiltApplication::QuiltApplication(int& argc, char** argv) : QApplication(argc, 
     setApplicationName(QStringLiteral("Quiltmark"));
     // Closing the main window ends the program; other windows do not keep it alive.
     setQuitOnLastWindowClosed(false);
+    // The style draws menu items through the shared pixmap cache under keys that
+    // hold a palette it has just changed, so nearly every opening of a menu adds
+    // entries that are never asked for again. Qt's 10 MB limit would let that
+    // grow for hours; what the player's few standard widgets reuse fits in this.
+    QPixmapCache::setCacheLimit(kPixmapCacheKiB);
 }
 
 void prepare_window_system()
