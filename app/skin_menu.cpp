@@ -5,6 +5,7 @@
 #include "mainwindow/general_settings.h"
 #include "mainwindow/tform1.h"
 #include "nfo/tform2.h"
+#include "platform/heap_policy.h"
 #include "player/process_state.h"
 #include "skin/skin_switch.h"
 
@@ -56,6 +57,7 @@ void do_change_skin(TForm1& form, const QAction& item)
     } catch (...) {
         show_current_error();
     }
+    release_free_heap_pages(); // the old skin's many small blocks
 }
 
 void change_skin(TForm1& form, const QString& folder)

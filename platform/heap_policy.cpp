@@ -11,3 +11,5 @@ void keep_large_blocks_out_of_the_heap()
     // Setting the threshold at all is what keeps it from moving.
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 }
+
+void release_free_heap_pages() { malloc_trim(0); }

@@ -8,3 +8,9 @@
 // carved from the main heap, which fragments and keeps growing. Call first
 // thing in main().
 void keep_large_blocks_out_of_the_heap();
+
+// Gives the pages of freed memory inside the heap back to the system. A skin
+// switch frees and allocates many small blocks; what it leaves free between
+// blocks still in use would otherwise stay resident. Cheap (a walk over the
+// free lists); call after such a burst, not in a loop.
+void release_free_heap_pages();
