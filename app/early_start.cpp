@@ -142,8 +142,7 @@ std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QStr
         return std::nullopt;
     if (worker->thread.joinable())
         worker->wait_for_unpack();
-    if (!worker->unpack || worker->unpack->disk_path != disk_path ||
-        worker->temp_folder != temp_folder) {
+    if (worker->unpack->disk_path != disk_path || worker->temp_folder != temp_folder) {
         abandon();
         return std::nullopt;
     }

@@ -63,19 +63,6 @@ QString title_of(Display* display, Window window)
     return title;
 }
 
-// A memory figure of a process in KiB from /proc/PID/status ("VmHWM:" the peak
-// resident memory, "VmRSS:" the resident memory now), or -1.
-long status_kib(qint64 pid, const QByteArray& field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 long peak_rss_kib(qint64 pid) { return status_kib(pid, "VmHWM:"); }
 long rss_now_kib(qint64 pid) { return status_kib(pid, "VmRSS:"); }
 

@@ -45,18 +45,6 @@ qint64 file_size(const QByteArray& path)
     return ::stat(path.constData(), &st) == 0 ? st.st_size : 0;
 }
 
-// Peak resident memory of a process in kB, 0 when unknown.
-qint64 peak_rss_kb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
 struct Run {
     double ready_ms = -1;
     qint64 peak_kb = 0;
@@ -102,7 +90,7 @@ Run run_once(Display* display, const QString& program, const QString& folder, co
     }
     if (run.ready_ms >= 0) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        run.peak_kb = peak_rss_kb(pid);
+        run.peak_kb = status_kib(pid, "VmHWM:");
     }
     stop_process(process);
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {

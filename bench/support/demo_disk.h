@@ -1,11 +1,13 @@
 #pragma once
 // What the benchmarks that start the demo disk share: packing the disk with its
-// songs, telling its windows apart on the X server, and stopping it. Header only.
+// songs, telling its windows apart on the X server, reading its memory figures,
+// and stopping it. Header only.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QByteArray>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -28,6 +30,19 @@ inline qint64 pack_demo_disk(const QString& demo_folder, const QString& player, 
         largest = std::max(largest, song.size());
     }
     return largest;
+}
+
+// A memory figure of a process in KiB from /proc/PID/status ("VmHWM:" the peak
+// resident memory, "VmRSS:" the resident memory now), or -1 when unknown.
+inline long status_kib(qint64 pid, const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLong();
+    return -1;
 }
 
 // Whether `window` belongs to the process `pid` (its _NET_WM_PID).
