@@ -8,7 +8,7 @@
 #include <exception>
 
 namespace {
-constexpr int kPixmapCacheKiB = 512;
+constexpr int kPixmapCacheKiB = 16;
 }
 
 QuiltApplication::QuiltApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -20,7 +20,9 @@ QuiltApplication::QuiltApplication(int& argc, char** argv) : QApplication(argc, 
     // The style draws menu items through the shared pixmap cache under keys that
     // hold a palette it has just changed, so nearly every opening of a menu adds
     // entries that are never asked for again. Qt's 10 MB limit would let that
-    // grow for hours; what the player's few standard widgets reuse fits in this.
+    // grow for hours, and even a few hundred such small entries stay scattered
+    // through the heap and keep its pages resident. The skins never use the cache;
+    // the few standard widgets only redraw a small piece more often.
     QPixmapCache::setCacheLimit(kPixmapCacheKiB);
 }
 

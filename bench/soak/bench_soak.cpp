@@ -288,6 +288,14 @@ int main(int argc, char** argv)
             ended_early = true;
             break;
         }
+        // The minute's figures are read a second after its last actions: the menu
+        // is gone when a skin switch is asked for, but the player carries the
+        // switch out only then, and the first minute ends with the first sound
+        // settings change, whose effects belong to the minute.
+        if (t == 61) {
+            rss_minute = peak_rss_kib(pid);
+            now_minute = rss_now_kib(pid);
+        }
         // Even seconds choose Amber and odd ones Default, so Default is on
         // at every tenth second, where its "next" button is pressed.
         const QPoint menu_point = (t % 2 == 1 && t > 1) ? kMenuOnAmber : kMenuOnDefault;
@@ -301,11 +309,8 @@ int main(int argc, char** argv)
         }
         unanswered += listener.change_skin(menu_point, t % 2 == 0 ? 0 : 1) ? 0 : 1;
         ++skins;
-        if (t == 60) {
-            rss_minute = peak_rss_kib(pid);
-            now_minute = rss_now_kib(pid);
-        }
     }
+    QThread::msleep(1000); // as for the minute: the last actions are carried out
     const long rss_end = peak_rss_kib(pid);
     const long now_end = rss_now_kib(pid);
     const long heard = sound.seconds();
