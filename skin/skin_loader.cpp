@@ -69,7 +69,10 @@ LoadedSkin load_skin_description(const QString& path, const HotAreaTable& previo
     }
     skin.size = shape_picture.size();
     skin.region = region_from_bitmap(shape_picture, skin.key, kSkinTolerance);
-    // The shown picture is a copy of MouseUp either way; it is painted into in place.
-    skin.shown = skin.mouse_up.copy();
+    // The shown picture starts as MouseUp. It shares MouseUp's pixels until the
+    // first hot area is painted into it, which gives it its own (QImage copies on
+    // write): a skin that is never hovered, or only being switched to, holds one
+    // picture less.
+    skin.shown = skin.mouse_up;
     return skin;
 }

@@ -35,8 +35,14 @@ TEST_F(SkinnedWindowTest, LoadWithoutMaskShowsMouseUpKeyedOnItsTopLeftPixel)
     EXPECT_EQ(shown(0, 0), kKey);
     EXPECT_EQ(skinned.skin.mouse_on.pixel(5, 5) & 0xFFFFFF, kOn);
     EXPECT_EQ(skinned.skin.mouse_down.pixel(5, 5) & 0xFFFFFF, kDown);
-    // The shown picture is a copy: painting it leaves mouse_up alone.
-    EXPECT_NE(image1->picture().constBits(), skinned.skin.mouse_up.constBits());
+    // The shown picture shares mouse_up's pixels until it is painted into; a
+    // hovered area then shows in it and mouse_up, which restores it, stays as read.
+    EXPECT_EQ(image1->picture().constBits(), skinned.skin.mouse_up.constBits());
+    skinned.Image1MouseMove(15, 10);
+    EXPECT_EQ(shown(15, 10), kOn);
+    EXPECT_EQ(skinned.skin.mouse_up.pixel(15, 10) & 0xFFFFFF, kUp);
+    skinned.Image1MouseMove(45, 10); // off both areas: area 1 is restored
+    EXPECT_EQ(shown(15, 10), kUp);
     // Magenta left column cut away.
     EXPECT_TRUE((window.mask() ^ QRegion(1, 0, 59, 40)).isEmpty());
 
