@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ public:
     PrivateDisplay()
     {
         for (int n = 70; n < 100 && name_.isEmpty(); ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            if (display_in_use(n))
                 continue;
             server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), "-screen", "0", "640x480x24",
                                                    "-nolisten", "tcp"});
@@ -44,9 +45,26 @@ public:
             ::kill(static_cast<pid_t>(server_.processId()), sig);
             server_.waitForFinished(10000);
         }
+        // A killed server leaves its lock and socket behind: remove them, or every
+        // run would take one more display number for good.
+        if (!name_.isEmpty() && server_.state() == QProcess::NotRunning) {
+            QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(name_.mid(1)));
+            QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(name_.mid(1)));
+        }
     }
 
 private:
+    // A display number is taken while its lock names a running process; a stale
+    // lock the server replaces by itself.
+    static bool display_in_use(int n)
+    {
+        QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(n));
+        if (!lock.open(QIODevice::ReadOnly))
+            return QFileInfo::exists(lock.fileName()); // unreadable: leave it alone
+        const pid_t pid = static_cast<pid_t>(lock.readAll().trimmed().toLong());
+        return pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH;
+    }
+
     QProcess server_;
     QString name_;
 };
