@@ -22,23 +22,24 @@ class PrivateDisplay {
 public:
     PrivateDisplay()
     {
-        for (int n = 70; n < 100 && name_.isEmpty(); ++n) {
+        for (int n = 70; n < 100 && number_ < 0; ++n) {
             if (display_in_use(n))
                 continue;
             server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), "-screen", "0", "640x480x24",
                                                    "-nolisten", "tcp"});
             if (!server_.waitForStarted(5000))
                 return;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            const QString socket = socket_path(n);
             if (wait_until([&] { return QFileInfo::exists(socket) || server_.state() == QProcess::NotRunning; },
                            10000) &&
                 server_.state() == QProcess::Running)
-                name_ = QStringLiteral(":%1").arg(n);
+                number_ = n;
         }
     }
     ~PrivateDisplay() { end(SIGKILL); }
 
-    const QString& name() const { return name_; }
+    // ":N", or empty when no server could be started.
+    QString name() const { return number_ < 0 ? QString() : QStringLiteral(":%1").arg(number_); }
     void end(int sig)
     {
         if (server_.state() != QProcess::NotRunning) {
@@ -47,18 +48,21 @@ public:
         }
         // A killed server leaves its lock and socket behind: remove them, or every
         // run would take one more display number for good.
-        if (!name_.isEmpty() && server_.state() == QProcess::NotRunning) {
-            QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(name_.mid(1)));
-            QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(name_.mid(1)));
+        if (number_ >= 0 && server_.state() == QProcess::NotRunning) {
+            QFile::remove(lock_path(number_));
+            QFile::remove(socket_path(number_));
         }
     }
 
 private:
+    static QString lock_path(int n) { return QStringLiteral("/tmp/.X%1-lock").arg(n); }
+    static QString socket_path(int n) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(n); }
+
     // A display number is taken while its lock names a running process; a stale
     // lock the server replaces by itself.
     static bool display_in_use(int n)
     {
-        QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(n));
+        QFile lock(lock_path(n));
         if (!lock.open(QIODevice::ReadOnly))
             return QFileInfo::exists(lock.fileName()); // unreadable: leave it alone
         const pid_t pid = static_cast<pid_t>(lock.readAll().trimmed().toLong());
@@ -66,7 +70,7 @@ private:
     }
 
     QProcess server_;
-    QString name_;
+    int number_ = -1; // the display's number once its server runs
 };
 
 // Closes a message box of the player by focusing it and pressing Return. The
