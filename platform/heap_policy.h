@@ -1,5 +1,7 @@
 #pragma once
-// How the C library's allocator serves this program over hours of use.
+// How the C library's allocator serves this program over hours of use, and how
+// its large blocks are brought into memory.
+#include <cstddef>
 
 // Large blocks (skin pictures are hundreds of kB each, and every skin switch
 // frees one set and allocates another) always come straight from the system
@@ -14,3 +16,11 @@ void keep_large_blocks_out_of_the_heap();
 // blocks still in use would otherwise stay resident. Cheap (a walk over the
 // free lists); call after such a burst, not in a loop.
 void release_free_heap_pages();
+
+// Maps every page of [data, data + bytes) ready for writing in one system call,
+// rather than one page fault at each page's first touch. Meant for large blocks
+// about to be filled at once (decoded pictures, files read whole): on a virtual
+// machine a page fault can cost 10 to 20 microseconds, so a few megabytes of
+// pictures cost tens of milliseconds of start-up. The contents stay as they are;
+// where the kernel cannot do it (before Linux 5.14), nothing happens.
+void prefault_for_writing(void* data, std::size_t bytes);

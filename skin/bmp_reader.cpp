@@ -1,6 +1,7 @@
 #include "skin/bmp_reader.h"
 
 #include "platform/error.h"
+#include "platform/heap_policy.h"
 #include "skin/picture_file.h"
 
 #include <QRgb>
@@ -258,6 +259,7 @@ QImage decode_bmp(const QByteArray& data)
     QImage image(static_cast<int>(l.width), static_cast<int>(l.height), QImage::Format_RGB32);
     if (image.isNull())
         throw QuiltError(QStringLiteral("Out of memory"));
+    prefault_for_writing(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
     for (std::int64_t row = 0; row < l.height; ++row) {
         const std::int64_t y = l.top_down ? row : l.height - 1 - row;
         const unsigned char* src = in.at(l.pixel_start + row * stride, last_row_bytes);

@@ -1,6 +1,7 @@
 #include "skin/jpeg_reader.h"
 
 #include "platform/error.h"
+#include "platform/heap_policy.h"
 #include "skin/bmp_reader.h"
 #include "skin/picture_file.h"
 
@@ -82,6 +83,7 @@ bool run_decoder(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigne
         out->too_large = true;
         return true;
     }
+    prefault_for_writing(out->image.bits(), static_cast<std::size_t>(out->image.sizeInBytes()));
     if (cmyk)
         row_buffer->resize(static_cast<std::size_t>(width) * 4);
     while (cinfo->output_scanline < cinfo->output_height) {
