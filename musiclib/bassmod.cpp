@@ -3,6 +3,20 @@
 #include "musiclib/bassmod.h"
 
 #include "musiclib/engine.h"
+#include "musiclib/openmpt_warm_up.h"
+
+namespace {
+
+// Loading the library starts libopenmpt's one-time set-up on a thread of its
+// own, so that it overlaps whatever the loading program does next. Only the
+// thread is started here: this runs while the program's loader holds its lock,
+// which other threads loading libraries (a toolkit's plugins) would wait for.
+__attribute__((constructor)) void on_library_load() { begin_openmpt_warm_up(); }
+
+// Unloading waits for the thread: its code is about to go.
+__attribute__((destructor)) void on_library_unload() { end_openmpt_warm_up(); }
+
+} // namespace
 
 extern "C" {
 
