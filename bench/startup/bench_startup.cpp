@@ -5,7 +5,9 @@
 //    unpacked, skin loaded, library initialised, first song started, window about
 //    to show) and of "ready";
 //  - the ratio of the median times to ready, disk against bare window;
-//  - the ratio of their peak memory (VmHWM one second after ready).
+//  - the ratio of their peak memory (VmHWM one second after ready);
+//  - the CPU time each had used by then: its main thread's, which the start-up
+//    cannot take less than, and all its threads' together.
 // Ready is: a top-level window of the process is mapped, and for the disk also the
 // music is playing (its SDL disk-driver output has grown). The disk carries the
 // player built with its milestones reported (bench_startup_player).
@@ -25,6 +27,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,9 +50,37 @@ qint64 file_size(const QByteArray& path)
 
 struct Run {
     double ready_ms = -1;
+    double cpu_ms = -1;      // the process's CPU time at ready
+    double main_cpu_ms = -1; // the main thread's
     qint64 peak_kb = 0;
     std::map<QByteArray, double> milestones; // name -> ms from start
 };
+
+// The CPU time the main thread of `pid` has run, in ms (its schedstat's first
+// field, in ns), or -1 when unknown.
+double main_thread_cpu_ms(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    return static_cast<double>(stat.readAll().split(' ').first().toLongLong()) / 1e6;
+}
+
+// The CPU time of the whole process `pid`, threads that have ended included, in
+// ms (in the kernel's clock ticks, 10 ms on most machines), or -1 when unknown.
+double process_cpu_ms(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble(); // utime, stime
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // Starts `program` in `folder` and waits (on X events, not by polling the server)
 // until it is ready, at most 20 s.
@@ -84,6 +115,8 @@ Run run_once(Display* display, const QString& program, const QString& folder, co
         }
         if (mapped && (sound_file.isEmpty() || file_size(sound_path) > 0)) {
             run.ready_ms = static_cast<double>(now_ns() - start) / 1e6;
+            run.cpu_ms = process_cpu_ms(pid);
+            run.main_cpu_ms = main_thread_cpu_ms(pid);
             break;
         }
         ::poll(&x, 1, 1);
@@ -182,6 +215,13 @@ int main(int argc, char** argv)
     }
     std::printf("  %-28s %7.1f\n", "ready (mapped, music heard)", p);
     std::printf("  %-28s %7.1f\n", "bare window mapped", b);
+
+    const double cpu_player = median_of(player, [](const Run& r) { return r.cpu_ms; });
+    const double cpu_bare = median_of(bare, [](const Run& r) { return r.cpu_ms; });
+    const double main_player = median_of(player, [](const Run& r) { return r.main_cpu_ms; });
+    const double main_bare = median_of(bare, [](const Run& r) { return r.main_cpu_ms; });
+    std::printf("CPU time used by ready, ms: disk %.0f (main thread %.1f), bare window %.0f (main thread %.1f)\n",
+                cpu_player, main_player, cpu_bare, main_bare);
 
     const auto peak_mb = [](const Run& r) { return r.peak_kb > 0 ? static_cast<double>(r.peak_kb) / 1024.0 : -1.0; };
     const double peak_player = median_of(player, peak_mb);
