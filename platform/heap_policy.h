@@ -20,7 +20,7 @@ void release_free_heap_pages();
 // Maps every page of [data, data + bytes) ready for writing in one system call,
 // rather than one page fault at each page's first touch. Meant for large blocks
 // about to be filled at once (decoded pictures, files read whole): on a virtual
-// machine a page fault can cost 10 to 20 microseconds, so a few megabytes of
-// pictures cost tens of milliseconds of start-up. The contents stay as they are;
-// where the kernel cannot do it (before Linux 5.14), nothing happens.
+// machine a page fault can cost 10 to 20 microseconds, a few milliseconds for
+// one window's skin. The contents stay as they are; where the kernel cannot do
+// it (before Linux 5.14), nothing happens.
 void prefault_for_writing(void* data, std::size_t bytes);
