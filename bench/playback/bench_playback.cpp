@@ -36,21 +36,6 @@ double process_cpu_seconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// User plus system time of a process, all its threads, in seconds; -1 if gone.
-double cpu_seconds_of(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 15)
-        return -1;
-    const double ticks = static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong());
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // CPU seconds the disk spends while it plays for `seconds`; -1 on failure.
 double disk_cost(Display* display, const QString& disk_folder, int seconds)
 {

@@ -27,7 +27,6 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,22 +65,6 @@ double main_thread_cpu_ms(qint64 pid)
     return static_cast<double>(stat.readAll().split(' ').first().toLongLong()) / 1e6;
 }
 
-// The CPU time of the whole process `pid`, threads that have ended included, in
-// ms (in the kernel's clock ticks, 10 ms on most machines), or -1 when unknown.
-double process_cpu_ms(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    const double ticks = fields[11].toDouble() + fields[12].toDouble(); // utime, stime
-    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // Starts `program` in `folder` and waits (on X events, not by polling the server)
 // until it is ready, at most 20 s.
 Run run_once(Display* display, const QString& program, const QString& folder, const QString& sound_file)
@@ -115,7 +98,8 @@ Run run_once(Display* display, const QString& program, const QString& folder, co
         }
         if (mapped && (sound_file.isEmpty() || file_size(sound_path) > 0)) {
             run.ready_ms = static_cast<double>(now_ns() - start) / 1e6;
-            run.cpu_ms = process_cpu_ms(pid);
+            const double cpu_seconds = cpu_seconds_of(pid);
+            run.cpu_ms = cpu_seconds < 0 ? -1 : 1000.0 * cpu_seconds;
             run.main_cpu_ms = main_thread_cpu_ms(pid);
             break;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks that start the demo disk share: packing the disk with its
-// songs, telling its windows apart on the X server, reading its memory figures,
-// and stopping it. Header only.
+// songs, telling its windows apart on the X server, reading its memory and CPU
+// figures, and stopping it. Header only.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 // Packs `demo_folder`/resources with `player` into `disk_folder`/quiltmark and copies
@@ -43,6 +44,22 @@ inline long status_kib(qint64 pid, const QByteArray& field)
         if (line.startsWith(field))
             return line.mid(field.size()).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// User plus system time of a process, all its threads (ended ones included), in
+// seconds, counted in the kernel's clock ticks (10 ms on most machines); -1 if gone.
+inline double cpu_seconds_of(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 15)
+        return -1;
+    const double ticks = static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong());
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // Whether `window` belongs to the process `pid` (its _NET_WM_PID).
