@@ -3,24 +3,17 @@
 
 #include "musiclib/engine_internal.h"
 #include "musiclib/module_file.h"
+#include "musiclib/null_log.h"
 
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_ext.hpp>
 
 #include <algorithm>
 #include <new>
-#include <ostream>
-#include <streambuf>
 
 namespace {
 
 constexpr int max_channels = 256; // every channel libopenmpt mixes, background ones included
-
-// Swallows libopenmpt's log.
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-};
 
 } // namespace
 
@@ -61,8 +54,7 @@ int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uin
     std::unique_ptr<openmpt::module_ext> module;
     openmpt::ext::interactive* interactive = nullptr;
     try {
-        NullBuffer null_buffer;
-        std::ostream null_log(&null_buffer);
+        NullLog null_log;
         module = std::make_unique<openmpt::module_ext>(data.data(), data.size(), null_log);
         apply_playback_settings(*module, settings);
         interactive = static_cast<openmpt::ext::interactive*>(module->get_interface(openmpt::ext::interactive_id));

@@ -1,11 +1,11 @@
 #include "musiclib/openmpt_warm_up.h"
 
+#include "musiclib/null_log.h"
+
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <array>
 #include <new>
-#include <ostream>
-#include <streambuf>
 #include <system_error>
 #include <thread>
 
@@ -29,11 +29,6 @@ std::array<char, kSignature + 4 + kPatternBytes> tiny_module()
     return bytes;
 }
 
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-};
-
 // Not a static object: it must outlive any order of destruction at unload.
 std::thread* warm_up_thread = nullptr;
 
@@ -42,8 +37,7 @@ std::thread* warm_up_thread = nullptr;
 bool warm_up_openmpt()
 {
     const auto bytes = tiny_module();
-    NullBuffer null_buffer;
-    std::ostream null_log(&null_buffer);
+    NullLog null_log;
     try {
         const openmpt::module module(bytes.data(), bytes.size(), null_log);
         return module.get_num_orders() == 1;

@@ -1,0 +1,13 @@
+#pragma once
+// A stream that swallows what is written to it: libopenmpt's log, which the
+// library never shows. Its buffer is a base, so it exists before the stream.
+#include <ostream>
+#include <streambuf>
+
+class NullLog : private std::streambuf, public std::ostream {
+public:
+    NullLog() : std::ostream(this) {}
+
+protected:
+    int overflow(int c) override { return c; }
+};
