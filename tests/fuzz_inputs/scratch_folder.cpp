@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,21 @@ constexpr int kDepth = 6;
 {
     std::fprintf(stderr, "scratch folder: %s: %s\n", what, qPrintable(path));
     std::abort();
+}
+
+// The fence folders still there at the process's end. The targets keep their
+// scratch folder for the whole run, and both libFuzzer's main and the replay
+// main end through exit(), so this is where they go.
+std::vector<QString>& fences_alive()
+{
+    static std::vector<QString> fences;
+    return fences;
+}
+
+void remove_fences_left()
+{
+    for (const QString& fence : fences_alive())
+        QDir(fence).removeRecursively();
 }
 
 } // namespace
@@ -33,9 +49,16 @@ ScratchFolder::ScratchFolder()
     path_ += QStringLiteral("/scratch");
     if (!QDir().mkpath(path_))
         fail("cannot create", path_);
+    if (fences_alive().empty())
+        std::atexit(remove_fences_left);
+    fences_alive().push_back(fence_);
 }
 
-ScratchFolder::~ScratchFolder() { QDir(fence_).removeRecursively(); }
+ScratchFolder::~ScratchFolder()
+{
+    QDir(fence_).removeRecursively();
+    std::erase(fences_alive(), fence_);
+}
 
 void ScratchFolder::write(const QString& name, const char* data, std::size_t size) const
 {
