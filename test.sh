@@ -38,7 +38,13 @@ else
   # storage goes stale when a library is unloaded (the music library is, at
   # every ending) and the checker then crashes at exit; without the record it
   # scans the static thread storage only.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0:log_path=$reports/asan"
+  # Libraries stay mapped to the end, so that every report names its library
+  # (tests/sanitizer/keep_libraries_mapped.c); the preload comes before the
+  # sanitizer's runtime, which is told not to mind.
+  preload="$PWD/build-asan/keep_libraries_mapped.so"
+  cc -shared -fPIC -O2 -o "$preload" tests/sanitizer/keep_libraries_mapped.c
+  export LD_PRELOAD="$preload${LD_PRELOAD:+:$LD_PRELOAD}"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0:verify_asan_link_order=0:log_path=$reports/asan"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
   export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 fi
