@@ -18,6 +18,8 @@ namespace {
 }
 
 constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::int64_t kFileHeaderSize = 14;
 
@@ -138,10 +140,16 @@ Layout read_layout(const Bytes& in)
 
     switch (l.bits) {
     case 1:
-    case 4:
-    case 8:
     case 24:
         if (l.compression != kBiRgb)
+            invalid();
+        break;
+    case 4:
+    case 8:
+        if (l.compression != kBiRgb && l.compression != (l.bits == 8 ? kBiRle8 : kBiRle4))
+            invalid();
+        // Run-length encoded rows run bottom-up only.
+        if (l.compression != kBiRgb && l.top_down)
             invalid();
         break;
     case 16:
@@ -243,6 +251,127 @@ void decode_row(const unsigned char* src, const Layout& l, const std::vector<QRg
     }
 }
 
+// Writes pixels of one row from left to right. A row is as long as it is stored
+// uncompressed, padded to 4 bytes: runs may fill that padding (ImageMagick's
+// writer does), and pixels beyond the picture's width are dropped.
+class RleCursor {
+public:
+    RleCursor(int bits, const std::vector<QRgb>& table, QImage& image)
+        : bits_(bits), table_(table), image_(image), width_(image.width()), height_(image.height()),
+          row_length_(static_cast<int>((std::int64_t(width_) * bits + 31) / 32 * 32 / bits))
+    {
+    }
+
+    // Room for `count` more pixels in the current row.
+    bool fits(int count) const { return y_ < height_ && count <= row_length_ - x_; }
+
+    // `count` pixels of the index (RLE8) or the two alternating indices (RLE4) in `value`.
+    void run(int count, unsigned value)
+    {
+        const QRgb colours[2] = {bits_ == 8 ? table_[value] : table_[value >> 4],
+                                 bits_ == 8 ? table_[value] : table_[value & 0x0F]};
+        QRgb* out = row();
+        for (int i = 0; i < count && x_ + i < width_; ++i)
+            out[x_ + i] = colours[i & 1];
+        x_ += count;
+    }
+
+    // `count` pixels whose indices are stored one per byte (RLE8) or two per byte (RLE4).
+    void literal(int count, const unsigned char* indices)
+    {
+        QRgb* out = row();
+        for (int i = 0; i < count && x_ + i < width_; ++i)
+            out[x_ + i] = bits_ == 8 ? table_[indices[i]] : table_[(indices[i / 2] >> ((i & 1) ? 0 : 4)) & 0x0F];
+        x_ += count;
+    }
+
+    bool end_of_line()
+    {
+        if (y_ >= height_)
+            return false;
+        x_ = 0;
+        ++y_;
+        return true;
+    }
+
+    bool delta(int right, int up)
+    {
+        if (right > row_length_ - x_ || up >= height_ - y_)
+            return false;
+        x_ += right;
+        y_ += up;
+        return true;
+    }
+
+private:
+    QRgb* row() { return reinterpret_cast<QRgb*>(image_.scanLine(height_ - 1 - y_)); }
+
+    int bits_;
+    const std::vector<QRgb>& table_;
+    QImage& image_;
+    int width_;
+    int height_;
+    int row_length_; // in pixels, with the padding
+    int x_ = 0;
+    int y_ = 0; // counted from the bottom row
+};
+
+// Decodes a BI_RLE8 (`bits` 8) or BI_RLE4 (`bits` 4) stream of `size` bytes into
+// `image`; false when the stream is malformed.
+bool decode_rle(const unsigned char* data, std::int64_t size, int bits, const std::vector<QRgb>& table,
+                QImage& image)
+{
+    image.fill(table[0]);
+    RleCursor cursor(bits, table, image);
+    std::int64_t at = 0;
+    for (;;) {
+        if (size - at < 2)
+            return false; // ended before the end-of-picture escape
+        const unsigned first = data[at];
+        const unsigned second = data[at + 1];
+        at += 2;
+        if (first > 0) {
+            if (!cursor.fits(static_cast<int>(first)))
+                return false;
+            cursor.run(static_cast<int>(first), second);
+            continue;
+        }
+        switch (second) {
+        case 0:
+            if (!cursor.end_of_line())
+                return false;
+            break;
+        case 1:
+            return true;
+        case 2:
+            if (size - at < 2 || !cursor.delta(data[at], data[at + 1]))
+                return false;
+            at += 2;
+            break;
+        default: {
+            const int count = static_cast<int>(second);
+            const std::int64_t bytes = bits == 8 ? count : (count + 1) / 2;
+            if (!cursor.fits(count) || size - at < bytes)
+                return false;
+            cursor.literal(count, data + at);
+            at += bytes + (bytes & 1); // absolute runs are padded to 16 bits
+            break;
+        }
+        }
+    }
+}
+
+QImage new_picture(const Layout& l)
+{
+    QImage image(static_cast<int>(l.width), static_cast<int>(l.height), QImage::Format_RGB32);
+    if (image.isNull())
+        throw QuiltError(QStringLiteral("Out of memory"));
+    prefault_for_writing(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
+    return image;
+}
+
+bool is_run_length_encoded(const Layout& l) { return l.compression == kBiRle8 || l.compression == kBiRle4; }
+
 } // namespace
 
 QImage decode_bmp(const QByteArray& data)
@@ -251,15 +380,21 @@ QImage decode_bmp(const QByteArray& data)
     const Layout l = read_layout(in);
     const std::vector<QRgb> table = read_colour_table(in, l);
 
+    if (is_run_length_encoded(l)) {
+        // The stream runs from the pixel data to the end of the file.
+        const unsigned char* stream = in.at(l.pixel_start, 0);
+        QImage image = new_picture(l);
+        if (!decode_rle(stream, in.size() - l.pixel_start, l.bits, table, image))
+            invalid();
+        return image;
+    }
+
     const std::int64_t stride = (l.width * l.bits + 31) / 32 * 4;
     const std::int64_t last_row_bytes = (l.width * l.bits + 7) / 8;
     // Every row must be there; the last one may lack its padding.
     in.at(l.pixel_start, stride * (l.height - 1) + last_row_bytes);
 
-    QImage image(static_cast<int>(l.width), static_cast<int>(l.height), QImage::Format_RGB32);
-    if (image.isNull())
-        throw QuiltError(QStringLiteral("Out of memory"));
-    prefault_for_writing(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
+    QImage image = new_picture(l);
     for (std::int64_t row = 0; row < l.height; ++row) {
         const std::int64_t y = l.top_down ? row : l.height - 1 - row;
         const unsigned char* src = in.at(l.pixel_start + row * stride, last_row_bytes);
@@ -270,5 +405,12 @@ QImage decode_bmp(const QByteArray& data)
 
 QImage load_bmp_file(const QString& path)
 {
-    return decode_bmp(read_picture_file(path));
+    const QByteArray data = read_picture_file(path);
+    // Another format saved under a bitmap's name: say what it is.
+    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
+        const QString format = foreign_picture_format(data);
+        if (!format.isEmpty())
+            throw QuiltError(QStringLiteral("%1 is a %2 picture; save it as BMP or JPEG").arg(path, format));
+    }
+    return decode_bmp(data);
 }

@@ -26,3 +26,16 @@ QByteArray read_picture_file(const QString& path)
         throw QuiltError(QStringLiteral("Cannot open file %1").arg(path));
     return data;
 }
+
+QString foreign_picture_format(const QByteArray& data)
+{
+    if (data.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1A\n")))
+        return QStringLiteral("PNG");
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return QStringLiteral("GIF");
+    if (data.startsWith(QByteArrayLiteral("II*\0")) || data.startsWith(QByteArrayLiteral("MM\0*")))
+        return QStringLiteral("TIFF");
+    if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
+        return QStringLiteral("WebP");
+    return QString();
+}

@@ -156,6 +156,42 @@ QByteArray write_bmp(const QImage& source, const BmpLayout& layout)
     return out;
 }
 
+QByteArray write_rle_bmp(int bits, int width, int height, const std::vector<QRgb>& palette,
+                         const QByteArray& stream, bool top_down)
+{
+    const int offset = 14 + 40 + static_cast<int>(palette.size()) * 4;
+    QByteArray out;
+    out.append("BM");
+    put32(out, static_cast<std::uint32_t>(offset + stream.size()));
+    put32(out, 0);
+    put32(out, static_cast<std::uint32_t>(offset));
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(width));
+    put32(out, static_cast<std::uint32_t>(top_down ? -height : height));
+    put16(out, 1);
+    put16(out, static_cast<unsigned>(bits));
+    put32(out, bits == 8 ? 1 : 2);
+    put32(out, static_cast<std::uint32_t>(stream.size()));
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, static_cast<std::uint32_t>(palette.size()));
+    put32(out, 0);
+    for (QRgb c : palette) {
+        out.append(static_cast<char>(qBlue(c)));
+        out.append(static_cast<char>(qGreen(c)));
+        out.append(static_cast<char>(qRed(c)));
+        out.append('\0');
+    }
+    out.append(stream);
+    return out;
+}
+
+void put32_at(QByteArray& bytes, int at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
 void write_file(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -3,6 +3,7 @@
 #include "skin/jpeg_reader.h"
 #include "skin/picture_loader.h"
 
+#include "error_text.h"
 #include "skin_fixtures.h"
 
 #include <QDir>
@@ -15,18 +16,6 @@
 #include <string>
 
 namespace {
-
-// The message of the QuiltError that `f` throws, or "(no error)".
-template <typename F>
-std::string error_of(F&& f)
-{
-    try {
-        f();
-    } catch (const QuiltError& e) {
-        return e.message().toStdString();
-    }
-    return "(no error)";
-}
 
 std::string jpeg_error(int code)
 {
@@ -57,12 +46,6 @@ QImage rich_picture(int width = 13, int height = 7)
 }
 
 const std::string kInvalid = "Bitmap image is not valid";
-
-void put32_at(QByteArray& bytes, int at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 } // namespace
 
@@ -157,8 +140,7 @@ TEST(BmpReader, ForeignOrMalformedHeadersAreRefused)
     };
     const std::vector<Case> cases = {
         {"signature", -1, 0, 0, 0x4142},            // "BA"
-        {"RLE8 compression", 30, 1},
-        {"RLE4 compression", 30, 2},
+        {"RLE4 compression at 8 bits", 30, 2},
         {"JPEG compression", 30, 4},
         {"bitfields at 8 bits", 30, 3},
         {"header size 20", 14, 20},

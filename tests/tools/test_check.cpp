@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -98,6 +99,18 @@ TEST_F(KitCheck, EachMistakeIsNamedAtPackingTimeWithItsFileAndKey)
              edit_line(k.res("mainskin.ini"), "MouseOnBitmap=", "MouseOnBitmap=main_on.png");
          },
          "error: mainskin.ini [BITMAPINFO] MouseOnBitmap: \"main_on.png\" cannot be read: Bitmap image is not valid"},
+        {"a PNG picture saved under a bitmap's name",
+         [](KitCheck& k) { save_picture(k.res("main_on.bmp"), picture_size(k.res("main_on.bmp")), "PNG"); },
+         "error: mainskin.ini [BITMAPINFO] MouseOnBitmap: \"main_on.bmp\" cannot be read: " + res("main_on.bmp")
+             + " is a PNG picture; save it as BMP or JPEG"},
+        {"a run-length encoded picture cut short",
+         [](KitCheck& k) {
+             const QString on = k.res("main_on.bmp");
+             ASSERT_EQ(QProcess::execute("convert", {on, "-type", "Palette", "-compress", "RLE", "BMP3:" + on}), 0);
+             const QByteArray bytes = read_file(on);
+             write_file(on, bytes.left(bytes.size() - 2));
+         },
+         "error: mainskin.ini [BITMAPINFO] MouseOnBitmap: \"main_on.bmp\" cannot be read: Bitmap image is not valid"},
         {"a hot-area line the player refuses",
          [](KitCheck& k) { edit_line(k.res("mainskin.ini"), "2=", "2=BUTTON_MIN, 318,12,twenty,17"); },
          "error: mainskin.ini [HOTAREAINFO] 2: 'twenty' is not a valid integer value"},
