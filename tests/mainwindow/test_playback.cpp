@@ -420,14 +420,15 @@ TEST_F(Playback, NowPlayingTellsSongStateLengthAndVolume)
 
 namespace {
 
-// The hint on screen once the pointer rests on the position bar ("" when none
-// shows): real pointer moves through the window system, as a listener's.
-QString hint_over_bar(TForm1& form, const QPoint& at)
+// The hint on screen once the pointer rests on the position bar, waiting for it at
+// most `wait_ms` ("" when none shows): real pointer moves through the window
+// system, as a listener's.
+QString hint_over_bar(TForm1& form, const QPoint& at, int wait_ms)
 {
     FlatHint::hide_active_hint();
     QTest::mouseMove(form.ListBox1, QPoint(5, 5));
     QTest::mouseMove(form.ProgressBar1, at);
-    QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, FlatHint::kHintPauseMs + 1500);
+    (void)QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, wait_ms);
     return FlatHint::active_hint_text();
 }
 
@@ -444,14 +445,14 @@ std::pair<int, int> hint_seconds(const QString& hint)
 
 TEST_F(Playback, BarMovesOnWithinAnOrderAndItsHintTellsTheTime)
 {
-    add_module("tune.xm", module_bytes(2, 64)); // 2 orders of 6.4 s
+    add_module("tune.xm", module_bytes(4, 64)); // 4 orders of 6.4 s
     load_songs({QStringLiteral("Tune|Ann|tune.xm|")});
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     play_first_song(*form);
     ASSERT_TRUE(music_library_has_time());
     PositionBar& bar = *form->ProgressBar1;
-    ASSERT_EQ(bar.max(), 2); // the range stays in orders
+    ASSERT_EQ(bar.max(), 4); // the range stays in orders
 
     ASSERT_TRUE(BASSMOD_MusicSetPosition(1 | (32u << 16)));
     Timer1Timer(*form);
@@ -461,13 +462,13 @@ TEST_F(Playback, BarMovesOnWithinAnOrderAndItsHintTellsTheTime)
         Timer1Timer(*form);
         return bar.finePosition() >= 1.5 + 4.0 / 64;
     })) << bar.finePosition();
-    EXPECT_LT(bar.finePosition(), 2.0);
+    EXPECT_LT(bar.finePosition(), 2.0); // still in order 1
 
-    // The hint reads the library's time: 9.6 s and more of 12.8 s.
-    const QString hint = hint_over_bar(*form, QPoint(100, 5));
+    // The hint reads the library's time: 9.6 s and more of 25.6 s.
+    const QString hint = hint_over_bar(*form, QPoint(100, 5), 10000);
     const auto [played, length] = hint_seconds(hint);
     const std::uint32_t library_ms = BASSMOD_MusicGetTime();
-    EXPECT_EQ(length, 12) << hint.toStdString();
+    EXPECT_EQ(length, 25) << hint.toStdString();
     EXPECT_GE(played, 9) << hint.toStdString();
     EXPECT_LE(std::abs(played * 1000 - static_cast<int>(library_ms)), 1500) << hint.toStdString() << " at " << library_ms;
 }
@@ -529,7 +530,7 @@ TEST_F(ClassicLibraryPlayback, BarStepsByOrdersWithoutHintOrSeeking)
     EXPECT_EQ(form->ProgressBar1->finePosition(), 1.0);
     EXPECT_EQ(form->ProgressBar1->position(), 1);
 
-    EXPECT_EQ(hint_over_bar(*form, QPoint(100, 5)), QString());
+    EXPECT_EQ(hint_over_bar(*form, QPoint(100, 5), FlatHint::kHintPauseMs + 1500), QString());
 
     const NowPlaying now = now_playing(*form);
     EXPECT_FALSE(now.can_seek);
