@@ -2,8 +2,8 @@
 
 #include "desktop/mpris_service.h"
 #include "desktop/mpris_values.h"
-#include "mainwindow/playback.h"
 #include "mainwindow/now_playing.h"
+#include "mainwindow/playback.h"
 #include "mainwindow/tform1.h"
 
 #include <algorithm>
@@ -93,7 +93,6 @@ void MprisPlayerInterface::Seek(qlonglong offset)
         return;
     }
     seek_to(std::max<qlonglong>(0, from + offset)); // from >= 0: no overflow below
-
 }
 
 void MprisPlayerInterface::SetPosition(const QDBusObjectPath& track, qlonglong position)

@@ -337,6 +337,10 @@ TEST_F(DesktopControls, PositionMovesWithinAnOrderAndSeekingMovesPlayback)
     EXPECT_GE(back, now - 5.1);
     EXPECT_LT(back, now - 3.5);
 
+    // Back past the start: the start.
+    ASSERT_TRUE(playerctl({"position", "100-"}));
+    EXPECT_LT(position(), 1.0);
+
     // Past the end: the next song, as MPRIS has it.
     ASSERT_TRUE(playerctl({"position", "30+"}));
     EXPECT_TRUE(wait_for_title(title_of(2))) << title().toStdString();
@@ -355,9 +359,11 @@ TEST_F(DesktopControls, WithALibraryOfTheTwentyThreeCallsTheresNoSeekingAndThePo
     EXPECT_EQ(player_property("CanSeek"), "false");
     ASSERT_TRUE(wait_until([&] { return first_sound(disk_->samples()).has_value(); }, 5000));
     ASSERT_TRUE(disk_->wait_for_frames(*first_sound(disk_->samples()) + frames_in(2.0)));
-    EXPECT_EQ(position(), 0.0); // still in the first order
+    // 2 s in, still at the first order's start (playerctl adds the microseconds
+    // between reading the position and printing it).
+    EXPECT_LT(position(), 0.1);
 
     playerctl({"position", "12.3"}); // refused or ignored: either way nothing moves
-    EXPECT_EQ(position(), 0.0);
+    EXPECT_LT(position(), 0.1);
     EXPECT_EQ(title(), title_of(1));
 }
