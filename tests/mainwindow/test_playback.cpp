@@ -146,6 +146,8 @@ TEST_F(Playback, SeekGoesToTheNearestOrder)
     QTest::mousePress(form->ProgressBar1, Qt::LeftButton, {}, QPoint(91, 3)); // 20.0
     EXPECT_EQ(order(), 20);
     EXPECT_EQ(form->ProgressBar1->position(), 20);
+    // Let go, as a click does: a button held would stay held for the tests after.
+    QTest::mouseRelease(form->ProgressBar1, Qt::LeftButton, {}, QPoint(91, 3));
 }
 
 TEST_F(Playback, EndOfSongAdvances)
