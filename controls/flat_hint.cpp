@@ -150,6 +150,10 @@ private:
     {
         if (!hints_enabled || !hovered_ || !hovered_->isVisible())
             return;
+        QEvent about_to_show(FlatHint::hint_about_to_show_event());
+        QCoreApplication::sendEvent(hovered_, &about_to_show);
+        if (!hovered_)
+            return;
         const QString text = hovered_->toolTip();
         if (text.isEmpty())
             return;
@@ -226,6 +230,12 @@ void FlatHint::setFontColor(ColourNumber colour) { font_colour_ = colour; }
 ColourNumber FlatHint::fontColor() const { return font_colour_; }
 void FlatHint::setMaxHintWidth(int pixels) { max_hint_width_ = std::max(pixels, 1); }
 int FlatHint::maxHintWidth() const { return max_hint_width_; }
+
+QEvent::Type FlatHint::hint_about_to_show_event()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 
 void FlatHint::hide_active_hint()
 {

@@ -6,6 +6,7 @@
 // hint windows take the font and colours of the first FlatHint created.
 #include "platform/colour.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QObject>
 #include <QPoint>
@@ -37,6 +38,11 @@ public:
     ColourNumber fontColor() const;
     void setMaxHintWidth(int pixels); // default 200
     int maxHintWidth() const;
+
+    // The type of the event sent to the hovered widget just before its hint shows,
+    // so that a widget whose hint follows what changes (a time, say) can bring
+    // its toolTip() up to date first.
+    static QEvent::Type hint_about_to_show_event();
 
     // Closes the hint on screen, if any (hints stay enabled).
     static void hide_active_hint();

@@ -1,21 +1,21 @@
 #include "controls/position_bar.h"
 
+#include "controls/flat_hint.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
 #include <cstdint>
 
-int position_bar_filled_width(int min, int max, int position, int inner_width)
+int position_bar_filled_width(int min, int max, double position, int inner_width)
 {
-    if (position <= min || max <= min || inner_width <= 0)
+    if (!(position > min) || max <= min || inner_width <= 0)
         return 0;
-    const std::int64_t num = (static_cast<std::int64_t>(position) - min) * inner_width;
-    const std::int64_t den = static_cast<std::int64_t>(max) - min;
-    std::int64_t q = num / den;
-    const std::int64_t twice_rest = 2 * (num % den);
-    if (twice_rest > den || (twice_rest == den && (q % 2) != 0))
-        ++q; // nearest, halves to the even neighbour
-    return static_cast<int>(std::min<std::int64_t>(q, inner_width));
+    // Exact for whole positions: a product and a quotient of integers below 2^53,
+    // rounded once; the default rounding takes halves to the even neighbour.
+    const double filled = std::nearbyint((position - min) * inner_width / (static_cast<double>(max) - min));
+    return static_cast<int>(std::min<double>(filled, inner_width));
 }
 
 namespace {
@@ -79,15 +79,38 @@ void PositionBar::setMax(int value)
 
 int PositionBar::max() const { return max_; }
 
-void PositionBar::setPosition(int value)
+void PositionBar::setPosition(int value) { setFinePosition(value); }
+
+int PositionBar::position() const { return static_cast<int>(std::floor(position_)); }
+
+void PositionBar::setFinePosition(double value)
 {
-    if (value < min_ || value > max_)
+    if (!(value >= min_ && value <= max_))
+        return;
+    if (value == position_)
         return;
     position_ = value;
     update();
 }
 
-int PositionBar::position() const { return position_; }
+double PositionBar::finePosition() const { return position_; }
+
+void PositionBar::setHintSource(std::function<QString()> source)
+{
+    hint_source_ = std::move(source);
+    if (hint_source_)
+        setMouseTracking(true); // moves over the bar refresh the hint
+}
+
+bool PositionBar::event(QEvent* event)
+{
+    if (hint_source_) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Enter || type == QEvent::MouseMove || type == FlatHint::hint_about_to_show_event())
+            setToolTip(hint_source_());
+    }
+    return QWidget::event(event);
+}
 
 void PositionBar::setBarColor1(ColourNumber c) { bar1_ = c; update(); }
 ColourNumber PositionBar::barColor1() const { return bar1_; }
@@ -128,7 +151,7 @@ void PositionBar::paintEvent(QPaintEvent*)
     }
 
     if (show_pos_text_ && max_ > min_) {
-        const qint64 percent = (static_cast<qint64>(position_) - min_) * 100 / (static_cast<qint64>(max_) - min_);
+        const qint64 percent = (static_cast<qint64>(position()) - min_) * 100 / (static_cast<qint64>(max_) - min_);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(inner, Qt::AlignCenter, QString::number(percent) + QLatin1Char('%'));
     }

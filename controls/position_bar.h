@@ -1,10 +1,13 @@
 #pragma once
 // PositionBar: the position bar (`ProgressBar1`). Shows `position` within
 // `min`..`max` as a part filled from the left, uncovering a colour gradient laid over
-// the whole bar. Colours are colour numbers (platform/colour.h).
+// the whole bar. The position may hold a fraction (setFinePosition), so the bar can
+// move on within a unit of its range. Colours are colour numbers (platform/colour.h).
+// Its hint may follow what changes (setHintSource).
 #include "platform/colour.h"
 
 #include <QWidget>
+#include <functional>
 
 enum class BarColorStyle { OneColor, TwoColors, ThreeColors };
 
@@ -19,7 +22,17 @@ public:
     int max() const;
     // A position outside min..max is ignored (the bar stays unchanged).
     void setPosition(int value);
+    // The whole part of the position (the fine position rounded down).
     int position() const;
+    // A position with a fraction (3.5: half-way from 3 to 4); outside min..max, or
+    // not a number, it is ignored.
+    void setFinePosition(double value);
+    double finePosition() const;
+
+    // The hint's text is asked of `source` when the pointer enters the bar, moves
+    // over it, and just before the hint shows; an empty text shows no hint. An
+    // empty function leaves the hint as it stands.
+    void setHintSource(std::function<QString()> source);
 
     void setBarColor1(ColourNumber c); // default green
     ColourNumber barColor1() const;
@@ -45,13 +58,15 @@ signals:
     void mousePressed(Qt::MouseButton button, int x, int y);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     int min_ = 0;
     int max_ = 100;
-    int position_ = 0;
+    double position_ = 0;
+    std::function<QString()> hint_source_;
     ColourNumber bar1_ = colours::green;
     ColourNumber bar2_ = colours::yellow;
     ColourNumber bar3_ = colours::red;
@@ -65,7 +80,7 @@ private:
 
 // Filled length: (position - min) / (max - min) * inner_width, rounded to nearest
 // with halves to even; 0 when position <= min or max <= min.
-int position_bar_filled_width(int min, int max, int position, int inner_width);
+int position_bar_filled_width(int min, int max, double position, int inner_width);
 
 // Colour of column `x` (0-based) of the gradient laid over a bar `width` columns wide
 // (the whole bar, border columns included; the filled part uncovers it).

@@ -2,8 +2,12 @@
 
 #include "desktop/mpris_service.h"
 #include "desktop/mpris_values.h"
+#include "mainwindow/now_playing.h"
 #include "mainwindow/playback.h"
 #include "mainwindow/tform1.h"
+
+#include <algorithm>
+#include <cmath>
 
 MprisRootInterface::MprisRootInterface(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
 
@@ -75,8 +79,38 @@ void MprisPlayerInterface::Pause()
 // The player has no stop: the music pauses.
 void MprisPlayerInterface::Stop() { Pause(); }
 
-void MprisPlayerInterface::Seek(qlonglong) {}
+bool MprisPlayerInterface::CanSeek() const { return service_->now().can_seek; }
 
-void MprisPlayerInterface::SetPosition(const QDBusObjectPath&, qlonglong) {}
+void MprisPlayerInterface::Seek(qlonglong offset)
+{
+    const NowPlaying now = service_->now();
+    if (!now.can_seek)
+        return;
+    // In microseconds; compared, not added, where a huge offset could overflow.
+    const qlonglong from = now.position_ms * 1000;
+    if (offset > now.length_ms * 1000 - from) {
+        Next(); // past the end
+        return;
+    }
+    seek_to(std::max<qlonglong>(0, from + offset)); // from >= 0: no overflow below
+}
+
+void MprisPlayerInterface::SetPosition(const QDBusObjectPath& track, qlonglong position)
+{
+    const NowPlaying now = service_->now();
+    if (!now.can_seek || position < 0 || position > now.length_ms * 1000)
+        return;
+    if (mpris_metadata(now).value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>() != track)
+        return; // a song that no longer plays
+    seek_to(position);
+}
+
+void MprisPlayerInterface::seek_to(qlonglong position_us)
+{
+    TForm1* form = service_->form();
+    if (!form || !seek_to_time(*form, std::llround(position_us / 1000.0)))
+        return;
+    emit Seeked(Position());
+}
 
 void MprisPlayerInterface::OpenUri(const QString&) {}

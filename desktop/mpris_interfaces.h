@@ -34,6 +34,9 @@ public slots:
     void Quit();
 
 private:
+    // Seeks to `position_us` and tells of it with Seeked.
+    void seek_to(qlonglong position_us);
+
     MprisService* service_;
 };
 
@@ -67,7 +70,7 @@ public:
     bool CanGoPrevious() const { return CanGoNext(); }
     bool CanPlay() const { return CanGoNext(); }
     bool CanPause() const { return CanGoNext(); }
-    bool CanSeek() const { return false; } // the library seeks by orders, not by time
+    bool CanSeek() const; // music is loaded and the library has its time calls
     bool CanControl() const { return true; }
 
 public slots:
@@ -77,7 +80,11 @@ public slots:
     void Play();
     void Pause();
     void Stop();
-    // Without seeking these do nothing, as MPRIS asks.
+    // Move to the row nearest the time (microseconds) and send Seeked with the new
+    // position. Seek: by `offset` from where it plays, not before the start; past
+    // the end it is Next. SetPosition: to `position` of `track`, ignored for
+    // another track or a time outside 0..length. Without seeking (CanSeek false)
+    // both do nothing, as MPRIS asks.
     void Seek(qlonglong offset);
     void SetPosition(const QDBusObjectPath& track, qlonglong position);
     void OpenUri(const QString& uri);
@@ -86,5 +93,8 @@ signals:
     void Seeked(qlonglong position);
 
 private:
+    // Seeks to `position_us` and tells of it with Seeked.
+    void seek_to(qlonglong position_us);
+
     MprisService* service_;
 };

@@ -9,7 +9,8 @@
 // On the bus: the name mpris_bus_name(pid), the object /org/mpris/MediaPlayer2
 // with the root interface (Identity = the disk's title, Raise, Quit) and the
 // Player interface (PlayPause, Play, Pause, Stop = pause, Next, Previous, the
-// status, the song's metadata, the volume, the position). PropertiesChanged is
+// status, the song's metadata, the volume, the position, and Seek and SetPosition
+// when the music library has its time calls). PropertiesChanged is
 // sent once the event loop runs after any change, with the properties that differ
 // from the last reading.
 //

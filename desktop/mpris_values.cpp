@@ -60,6 +60,7 @@ QVariantMap signalled_player_properties(const NowPlaying& now)
         {QStringLiteral("CanGoPrevious"), songs},
         {QStringLiteral("CanPlay"), songs},
         {QStringLiteral("CanPause"), songs},
+        {QStringLiteral("CanSeek"), now.can_seek},
     };
 }
 

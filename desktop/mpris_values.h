@@ -31,7 +31,8 @@ double mpris_volume(int volume);
 std::optional<int> library_volume(double volume);
 
 // The Player interface's properties that are signalled when they change:
-// PlaybackStatus, Metadata, Volume, CanGoNext, CanGoPrevious, CanPlay, CanPause.
+// PlaybackStatus, Metadata, Volume, CanGoNext, CanGoPrevious, CanPlay, CanPause,
+// CanSeek.
 // (Position changes all the time and is read when asked for, as MPRIS wants.)
 QVariantMap signalled_player_properties(const NowPlaying& now);
 

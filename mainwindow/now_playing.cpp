@@ -36,14 +36,31 @@ NowPlaying now_playing(const TForm1& form)
     }
     if (now.state != PlayingState::Stopped) {
         const std::uint32_t length = BASSMOD_MusicGetLength(true);
-        const std::uint32_t orders = BASSMOD_MusicGetLength(false);
-        const std::uint32_t position = BASSMOD_MusicGetPosition();
         if (length != kNoPosition)
             now.length_ms = length;
-        if (length != kNoPosition && orders != kNoPosition && orders > 0 && position != kNoPosition)
-            now.position_ms = static_cast<std::int64_t>(length) * (position & 0xFFFF) / orders;
+        if (music_library_has_time()) {
+            const std::uint32_t played = BASSMOD_MusicGetTime();
+            now.can_seek = played != kNoPosition && length != kNoPosition;
+            if (played != kNoPosition)
+                now.position_ms = played;
+        } else {
+            const std::uint32_t orders = BASSMOD_MusicGetLength(false);
+            const std::uint32_t position = BASSMOD_MusicGetPosition();
+            if (length != kNoPosition && orders != kNoPosition && orders > 0 && position != kNoPosition)
+                now.position_ms = static_cast<std::int64_t>(length) * (position & 0xFFFF) / orders;
+        }
     }
     return now;
+}
+
+bool seek_to_time(TForm1& form, std::int64_t position_ms)
+{
+    if (!now_playing(form).can_seek || position_ms < 0 || position_ms > 0xFFFFFFFE)
+        return false;
+    if (!BASSMOD_MusicSetTime(static_cast<std::uint32_t>(position_ms)))
+        return false;
+    show_position(form);
+    return true;
 }
 
 void set_volume(int volume) { change_volume(volume - static_cast<int>(BASSMOD_GetVolume())); }

@@ -21,16 +21,23 @@ struct NowPlaying {
     QString title;             // its catalogue entry; empty without a song
     QString author;
     std::int64_t length_ms = -1; // the loaded music's playing time as the library estimates it; -1 unknown
-    std::int64_t position_ms = 0; // where it plays, estimated from the order it plays (see below)
+    std::int64_t position_ms = 0; // where it plays (see below)
+    bool can_seek = false;     // music is loaded and the library can move it to a time
     int volume = 0;            // 0..100
     int song_count = 0;        // entries of the song catalogue
     QString disk_title;        // the caption of `title`: the disk's name
 };
 
-// Reads the state now. The position is length_ms * order / number of orders: the
-// library tells positions in orders and rows, not in time, so it moves in steps of
-// an order.
+// Reads the state now. With the library's time calls the position is the time
+// played, as the library tells it; without them it is length_ms * order / number of
+// orders, moving in steps of an order.
 NowPlaying now_playing(const TForm1& form);
 
 // Sets the library's volume to `volume`, kept within 0..100.
 void set_volume(int volume);
+
+// Moves the playing (or paused) music to the row nearest `position_ms` from the
+// song's start and shows the new place on the position bar. False, and nothing
+// moves, when no music is loaded, the library lacks the time calls, or the time
+// lies outside 0..length.
+bool seek_to_time(TForm1& form, std::int64_t position_ms);

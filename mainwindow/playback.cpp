@@ -34,6 +34,29 @@ bool load_and_start(const QString& file_name, PositionBar& bar)
     return true;
 }
 
+// The bar's value: the order, and with the library's time calls the part of it
+// played.
+double bar_position()
+{
+    const std::uint32_t word = BASSMOD_MusicGetPosition();
+    const std::uint32_t rows = music_library_has_time() && word != kNoPosition
+                                   ? BASSMOD_MusicGetOrderRows(word & 0xFFFF)
+                                   : 0;
+    return shown_fine_position(word, rows);
+}
+
+// The bar's hint with the library's time calls: the time played and the length.
+QString bar_hint()
+{
+    if (!music_library_has_time())
+        return {};
+    const std::uint32_t played = BASSMOD_MusicGetTime();
+    const std::uint32_t length = BASSMOD_MusicGetLength(true);
+    if (played == kNoPosition || length == kNoPosition)
+        return {};
+    return time_hint(played, length);
+}
+
 void select_and_play(TForm1& form, int index)
 {
     if (index < 0)
@@ -118,8 +141,10 @@ void Timer1Timer(TForm1& form)
         form.minimize_pending = false;
         form.showMinimized();
     }
-    form.ProgressBar1->setPosition(shown_position(BASSMOD_MusicGetPosition()));
+    show_position(form);
 }
+
+void show_position(TForm1& form) { form.ProgressBar1->setFinePosition(bar_position()); }
 
 void ProgressBar1MouseDown(TForm1& form, int x)
 {
@@ -165,6 +190,7 @@ void connect_playback(TForm1& form)
     });
     QObject::connect(form.ListBox1, &FlatListBox::mouseUp, &form,
                      [window](Qt::MouseButton, int, int) { ListBox1DblClick(*window); });
+    form.ProgressBar1->setHintSource(bar_hint);
     QObject::connect(form.ProgressBar1, &PositionBar::mousePressed, &form,
                      [window](Qt::MouseButton, int x, int) { ProgressBar1MouseDown(*window, x); });
     QObject::connect(form.Timer1, &QTimer::timeout, &form, [window] { Timer1Timer(*window); });

@@ -50,8 +50,13 @@ void on_song_end(TForm1& form);
 
 // Timer1's tick: the hover poll (the pointer's screen position minus the window's
 // position, to the skin engine), a pending minimise, then the position display
-// (0 when the library reports no position, else the order).
+// (0 when the library reports no position, else the order; with the library's
+// time calls also the part of the order played: row 32 of 64 in order 3 is 3.5).
 void Timer1Timer(TForm1& form);
+
+// The position display of Timer1's tick alone: the bar's value from the library's
+// position.
+void show_position(TForm1& form);
 
 // A press on the position bar at `x` pixels from its left: seeks to the order
 // max / width * x (nearest, halves to even), then runs a Timer1 tick at once.
@@ -71,7 +76,9 @@ void play_first_song(TForm1& form);
 void start_volume_ramp(TForm1& form);
 
 // Connects the main window's events to the handlers above: the list's mouse-up
-// (any button) plays the selected song, a press on the position bar seeks, Timer1
+// (any button) plays the selected song, a press on the position bar seeks, the
+// bar's hint tells the time played and the length ("1:23 / 2:52"; only with the
+// library's time calls, else the bar has no hint), Timer1
 // and sndtimer run their ticks, and the library's end-of-song sync (relayed by the
 // binding to this thread) runs on_song_end. Call once, for the program's main
 // window: the end-of-song handler is process-wide.

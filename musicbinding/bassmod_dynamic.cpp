@@ -37,6 +37,7 @@ struct EntryPoints {
 #define BASSMOD_ADDRESS(name, result, parameters, arguments, changes, reports) \
     ExportedPointer<result parameters>::type name = nullptr;
     BASSMOD_ENTRY_POINTS(BASSMOD_ADDRESS)
+    BASSMOD_TIME_ENTRY_POINTS(BASSMOD_ADDRESS)
 #undef BASSMOD_ADDRESS
 };
 
@@ -44,6 +45,7 @@ struct MusicLibrary {
     DynamicModule module;
     EntryPoints entry{};
     bool loaded = false;
+    bool has_time = false; // all time calls bound
 };
 
 MusicLibrary& library()
@@ -72,11 +74,25 @@ bool bind_all(const DynamicModule& m, EntryPoints& e)
 #undef BASSMOD_BIND
 }
 
-// The entry points while the library is loaded, else nullptr.
-const EntryPoints* bound()
+// The optional time calls: all of them or none.
+bool bind_time(const DynamicModule& m, EntryPoints& e)
+{
+#define BASSMOD_BIND(name, result, parameters, arguments, changes, reports) &&bind(m, e.name, "BASSMOD_" #name)
+    if (true BASSMOD_TIME_ENTRY_POINTS(BASSMOD_BIND))
+        return true;
+#undef BASSMOD_BIND
+#define BASSMOD_UNBIND(name, result, parameters, arguments, changes, reports) e.name = nullptr;
+    BASSMOD_TIME_ENTRY_POINTS(BASSMOD_UNBIND)
+#undef BASSMOD_UNBIND
+    return false;
+}
+
+// The entry points while the library is loaded and has `slot` bound, else nullptr.
+template <typename Slot>
+const EntryPoints* bound(Slot EntryPoints::*slot)
 {
     const MusicLibrary& lib = library();
-    return lib.loaded ? &lib.entry : nullptr;
+    return lib.loaded && lib.entry.*slot ? &lib.entry : nullptr;
 }
 
 // Changes whenever the music or its syncs change through the binding; a
@@ -101,13 +117,12 @@ void after_call(MusicChanges changes, PlaybackReport report)
         report_playback_change();
 }
 
-// A wrapper's body: `call` on the bound entry points, or `Result{}` (false, 0,
-// nullptr) without making a call while the library is not loaded; then
-// after_call, whether or not the call was made.
+// A wrapper's body: `call` on the bound entry points `e`, or `Result{}` (false,
+// 0, nullptr) without making a call when `e` is null (the library is not loaded,
+// or lacks the entry point); then after_call, whether or not the call was made.
 template <typename Result, typename Call>
-Result call_entry_point(MusicChanges changes, PlaybackReport report, Call call)
+Result call_entry_point(const EntryPoints* e, MusicChanges changes, PlaybackReport report, Call call)
 {
-    const EntryPoints* e = bound();
     if constexpr (std::is_void_v<Result>) {
         if (e)
             call(*e);
@@ -134,6 +149,7 @@ bool load_music_library(const QString& folder, const QString& file_name)
         lib.module.close();
         return false;
     }
+    lib.has_time = bind_time(lib.module, entry);
     lib.entry = entry;
     lib.loaded = true;
     return true;
@@ -149,10 +165,17 @@ void unload_music_library()
     }
     lib.entry = EntryPoints{};
     lib.loaded = false;
+    lib.has_time = false;
     after_call(MusicChanges::Replaced, PlaybackReport::Reported);
 }
 
 bool is_music_library_loaded() { return library().loaded; }
+
+bool music_library_has_time()
+{
+    const MusicLibrary& lib = library();
+    return lib.loaded && lib.has_time;
+}
 
 bool start_music_library(const QString& resource_folder, std::uint32_t init_flags, std::int32_t& start_volume)
 {
@@ -174,10 +197,12 @@ bool start_music_library(const QString& resource_folder, std::uint32_t init_flag
 #define BASSMOD_WRAPPER(name, result, parameters, arguments, changes, reports)  \
     result BASSMOD_##name parameters                                           \
     {                                                                          \
-        return call_entry_point<result>(MusicChanges::changes, PlaybackReport::reports, \
+        return call_entry_point<result>(bound(&EntryPoints::name), MusicChanges::changes, \
+                                        PlaybackReport::reports,                               \
                                         [&](const EntryPoints& e) { return e.name arguments; }); \
     }
 BASSMOD_ENTRY_POINTS(BASSMOD_WRAPPER)
+BASSMOD_TIME_ENTRY_POINTS(BASSMOD_WRAPPER)
 #undef BASSMOD_WRAPPER
 
 // ---- The end of a song ----

@@ -11,8 +11,14 @@
 // are true when non-zero. Volume 0..100; positions are order | row << 16;
 // the length is the number of orders.
 //
-// No call is made into the library while it is not loaded: each wrapper then
-// returns false, 0 or nullptr at once (a skipped call counts as failed).
+// The time calls beyond the 23 (BASSMOD_MusicGetTime, BASSMOD_MusicSetTime,
+// BASSMOD_MusicGetOrderRows) are optional: bound when the library has all of
+// them (music_library_has_time), else left out; a library without them loads
+// and plays as before.
+//
+// No call is made into the library while it is not loaded, nor into a time
+// call it lacks: the wrapper then returns false, 0 or nullptr at once (a
+// skipped call counts as failed).
 //
 // Every call that may change what plays (the entry points marked Reported in
 // bassmod_entry_points.h: loading or freeing music, playing, pausing, stopping,
@@ -56,6 +62,9 @@ void unload_music_library();
 
 bool is_music_library_loaded();
 
+// True while a library is loaded that has the time calls.
+bool music_library_has_time();
+
 // Start-up steps 13 and 14: loads `kMusicLibraryFileName` from
 // `resource_folder`, checks BASSMOD_GetVersion against kMusicLibraryVersion,
 // calls BASSMOD_Init(-1, 44100, init_flags); then `start_volume` takes
@@ -73,6 +82,9 @@ bool start_music_library(const QString& resource_folder, std::uint32_t init_flag
 // line of bassmod_entry_points.h, with its result type and parameters.
 #define BASSMOD_DECLARE_WRAPPER(name, result, parameters, arguments, changes, reports) result BASSMOD_##name parameters;
 BASSMOD_ENTRY_POINTS(BASSMOD_DECLARE_WRAPPER)
+// BASSMOD_MusicGetTime(), BASSMOD_MusicSetTime(ms), BASSMOD_MusicGetOrderRows(order):
+// the optional time calls (bassmod_entry_points.h).
+BASSMOD_TIME_ENTRY_POINTS(BASSMOD_DECLARE_WRAPPER)
 #undef BASSMOD_DECLARE_WRAPPER
 
 // ---- The end of a song, on the user-interface thread ----

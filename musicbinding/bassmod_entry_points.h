@@ -1,5 +1,6 @@
 #pragma once
-// The music library's 23 entry points, listed once. The binding
+// The music library's 23 entry points, listed once, and the time calls beyond
+// them (BASSMOD_TIME_ENTRY_POINTS, below). The binding
 // (bassmod_dynamic.h) makes its declarations, its table of bound addresses,
 // the binding by name and its wrappers from this list.
 //
@@ -70,3 +71,16 @@ enum class PlaybackReport { Quiet, Reported };
 inline constexpr int kMusicLibraryEntryPointCount = 0 BASSMOD_ENTRY_POINTS(BASSMOD_COUNT_ENTRY_POINT);
 #undef BASSMOD_COUNT_ENTRY_POINT
 static_assert(kMusicLibraryEntryPointCount == 23, "the library has 23 entry points");
+
+// The time calls: optional. A library counts as loaded with the 23 alone; these
+// are bound when it has all three (music_library_has_time(), bassmod_dynamic.h),
+// and their wrappers make no call otherwise. Same form as above.
+//   MusicGetTime       milliseconds played, 0xFFFFFFFF on failure;
+//   MusicSetTime       moves to the row nearest `ms` milliseconds; Boolean;
+//   MusicGetOrderRows  the rows of order `order`, 0xFFFFFFFF on failure.
+// clang-format off
+#define BASSMOD_TIME_ENTRY_POINTS(X)                                                                              \
+    X(MusicGetTime,           std::uint32_t, (),                                     (),        None,     Quiet)    \
+    X(MusicSetTime,           bool,          (std::uint32_t ms),                     (ms),      None,     Quiet)    \
+    X(MusicGetOrderRows,      std::uint32_t, (std::uint32_t order),                  (order),   None,     Quiet)
+// clang-format on

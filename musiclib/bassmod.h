@@ -3,7 +3,10 @@
  * A small playback library for tracker modules (MOD and XM, and every other
  * format libopenmpt reads: S3M, IT, MTM, 669, ...). It decodes with libopenmpt
  * and plays through SDL2 audio. The player loads it at run time by name
- * ("bassmod.dll" on the disk) and binds the 23 entry points below.
+ * ("bassmod.dll" on the disk) and binds the 23 entry points below; the three
+ * time calls at the end are extra: the player uses them when a library has
+ * them (a time hint on the position bar, seeking from the desktop's media
+ * controls) and plays as before with a library that lacks them.
  *
  * Values
  *   Every argument and result is a 32-bit value (pointers aside). A Boolean
@@ -13,6 +16,8 @@
  *   Position: order | row << 16 - the low 16 bits are the index into the
  *   music's order list, the high 16 bits the row inside that order's pattern.
  *   Length: the number of entries of the order list.
+ *   Time: milliseconds from the start of the song, as libopenmpt counts the
+ *   song's rows (speed, tempo and jumps as played).
  *
  * Threads
  *   Every function may be called from any thread; the library serialises the
@@ -257,6 +262,26 @@ BASSMOD_API uint32_t BASSMOD_MusicSetSync(uint32_t type, uint32_t param, BASSMOD
 /* Removes a sync; when this returns, its procedure is not running and will not
  * be called again. Returns Boolean. Errors: HANDLE. */
 BASSMOD_API int BASSMOD_MusicRemoveSync(uint32_t sync);
+
+/* ---- Time (beyond the 23 entry points) ---- */
+
+/* The time played: milliseconds from the song's start to the current position,
+ * as far as the music has been rendered (like BASSMOD_MusicGetPosition). It
+ * moves within a row as the row plays, stands still while paused or stopped.
+ * 0xFFFFFFFF on failure. Errors: NO_MUSIC. */
+BASSMOD_API uint32_t BASSMOD_MusicGetTime(void);
+
+/* Moves playback to the start of the row nearest to `ms` milliseconds from the
+ * song's start (0 .. BASSMOD_MusicGetLength(1)); playing music continues from
+ * there, paused or stopped music will, as with BASSMOD_MusicSetPosition
+ * (sounding notes: see BASSMOD_MUSIC_STOP_NOTES_ON_SEEK). Returns Boolean.
+ * Errors: NO_MUSIC, POSITION (later than the song's length). */
+BASSMOD_API int BASSMOD_MusicSetTime(uint32_t ms);
+
+/* The number of rows of order `order` (the rows of the pattern it plays); 0 for
+ * an order that holds no pattern (a skip or end marker). 0xFFFFFFFF on failure.
+ * Errors: NO_MUSIC, POSITION (no such order). */
+BASSMOD_API uint32_t BASSMOD_MusicGetOrderRows(uint32_t order);
 
 #ifdef __cplusplus
 }

@@ -12,7 +12,8 @@
 // Results follow bassmod.h; errors go to the calling thread's error code.
 //
 // Sources: engine.cpp (output, volume), engine_music.cpp (the music calls),
-// engine_render.cpp (the audio thread: rendering and syncs).
+// engine_time.cpp (the time calls), engine_render.cpp (the audio thread:
+// rendering and syncs).
 #include "musiclib/bassmod.h"
 #include "musiclib/playback_settings.h"
 #include "musiclib/sample_output.h"
@@ -63,6 +64,10 @@ public:
     std::uint32_t music_get_length(int playlen);
     int music_set_position(std::uint32_t pos);
     std::uint32_t music_get_position();
+    // The time calls beyond the 23 (bassmod_time.cpp forwards them).
+    std::uint32_t music_get_time();
+    int music_set_time(std::uint32_t ms);
+    std::uint32_t music_get_order_rows(std::uint32_t order);
     std::uint32_t music_set_sync(std::uint32_t type, std::uint32_t param, BASSMOD_SYNCPROC* proc,
                                  std::uint32_t user);
     int music_remove_sync(std::uint32_t handle);
@@ -126,6 +131,7 @@ private:
     bool position_valid(std::int32_t order, std::int32_t row) const;
     void seek(std::int32_t order, std::int32_t row);
     void restart_from_beginning();
+    double row_seconds() const; // the current row's length from speed and tempo
     void reset_tracking(std::int32_t order, std::int32_t row);
     // Outside lock_:
     void run_syncs(const PendingSyncs& pending);

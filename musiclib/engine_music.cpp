@@ -308,9 +308,7 @@ std::uint32_t Engine::music_get_position()
     std::uint64_t row_part = static_cast<std::uint64_t>(row_) * position_scaler_;
     if (position_scaler_ > 1) {
         // The part of the row played so far, from speed and tempo.
-        const double speed = std::max(1, music_->get_current_speed());
-        const double tempo = std::max(1, music_->get_current_tempo());
-        const double row_frames = speed * 2.5 / tempo * format_.rate;
+        const double row_frames = row_seconds() * format_.rate;
         const auto part = static_cast<std::uint64_t>(frames_in_row_ * position_scaler_ / std::max(1.0, row_frames));
         row_part += std::min<std::uint64_t>(part, position_scaler_ - 1);
     }

@@ -41,6 +41,32 @@ int shown_position(std::uint32_t position_word)
     return static_cast<int>(position_word & 0xFFFFu);
 }
 
+double shown_fine_position(std::uint32_t position_word, std::uint32_t order_rows)
+{
+    const int order = shown_position(position_word);
+    if (position_word == 0xFFFFFFFFu || order_rows == 0 || order_rows == 0xFFFFFFFFu)
+        return order;
+    const std::uint32_t row = std::min(position_word >> 16, order_rows - 1);
+    return order + static_cast<double>(row) / order_rows;
+}
+
+namespace {
+
+QString minutes_seconds(std::int64_t ms)
+{
+    const std::int64_t seconds = ms / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString time_hint(std::int64_t played_ms, std::int64_t length_ms)
+{
+    if (played_ms < 0 || length_ms < 0)
+        return {};
+    return minutes_seconds(played_ms) + QStringLiteral(" / ") + minutes_seconds(length_ms);
+}
+
 std::optional<std::uint32_t> seek_order(int max, int width, int x)
 {
     if (width <= 0)

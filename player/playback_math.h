@@ -27,6 +27,18 @@ std::optional<int> ramp_volume(int volume);
 // value (all bits set), else the order in the low 16 bits.
 int shown_position(std::uint32_t position_word);
 
+// The position bar's finer value while order rows are known: the order plus the
+// part of it played, row / `order_rows` (order 3, row 32 of 64: 3.5). The row is
+// the position word's high 16 bits, kept below `order_rows`. Without rows (0 or
+// all bits set, as for a library without the time calls) it is the order alone;
+// 0 for the failure value.
+double shown_fine_position(std::uint32_t position_word, std::uint32_t order_rows);
+
+// The position bar's time hint: the time played and the song's length, each as
+// minutes:seconds with two digits of seconds ("1:23 / 2:52"), rounded down to
+// whole seconds. Empty when either is unknown (negative).
+QString time_hint(std::int64_t played_ms, std::int64_t length_ms);
+
 // The order a press at `x` pixels on a bar `width` pixels wide with range 0..`max`
 // seeks to: max / width * x in floating point, to the nearest integer, halves to
 // the even neighbour; kept within 0..0xFFFF. nullopt for a width <= 0.

@@ -1,9 +1,15 @@
 #include "controls/position_bar.h"
 
+#include "controls/flat_hint.h"
+
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -32,6 +38,63 @@ TEST(PositionBar, FilledWidthRoundsHalvesToEven)
     for (const Case& c : cases)
         EXPECT_EQ(position_bar_filled_width(c.min, c.max, c.position, c.inner), c.expected)
             << c.min << ".." << c.max << " at " << c.position << " over " << c.inner;
+}
+
+TEST(PositionBar, FinePositionFillsTheFractionOfAUnit)
+{
+    struct Case {
+        double position;
+        int expected; // over 0..4 and 263 columns
+    };
+    for (const Case c : {Case{3.5, 230}, Case{3.0, 197}, Case{0.25, 16}, Case{0.0, 0}, Case{4.0, 263}}) // 230.1, 197.25, 16.4
+        EXPECT_EQ(position_bar_filled_width(0, 4, c.position, 263), c.expected) << c.position;
+
+    PositionBar bar;
+    bar.setMax(4);
+    bar.setFinePosition(3.5);
+    EXPECT_EQ(bar.position(), 3); // the whole part, in the range's unit
+    EXPECT_DOUBLE_EQ(bar.finePosition(), 3.5);
+    for (const double outside : {-0.5, 4.25, std::nan("")}) {
+        bar.setFinePosition(outside);
+        EXPECT_DOUBLE_EQ(bar.finePosition(), 3.5) << outside;
+    }
+    bar.setPosition(2);
+    EXPECT_DOUBLE_EQ(bar.finePosition(), 2.0);
+    bar.setMax(1); // a smaller range pulls the position in, as before
+    EXPECT_EQ(bar.position(), 1);
+}
+
+TEST(PositionBar, HintFollowsItsSourceWhenHovered)
+{
+    FlatHint hints;
+    QWidget window;
+    window.setGeometry(QGuiApplication::primaryScreen()->geometry().adjusted(100, 100, -100, -100));
+    auto* bar = new PositionBar(&window);
+    bar->setGeometry(16, 24, 265, 11);
+    int asked = 0;
+    QString text = QStringLiteral("0:01 / 2:52");
+    bar->setHintSource([&] {
+        ++asked;
+        return text;
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The text changes after the pointer came to rest: the hint shows the new one.
+    QTest::mouseMove(bar, QPoint(40, 5));
+    EXPECT_EQ(bar->toolTip(), QStringLiteral("0:01 / 2:52"));
+    text = QStringLiteral("1:23 / 2:52");
+    ASSERT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, 5000));
+    EXPECT_EQ(FlatHint::active_hint_text(), QStringLiteral("1:23 / 2:52"));
+    EXPECT_GE(asked, 2);
+    FlatHint::hide_active_hint();
+
+    // An empty text: no hint at all.
+    text.clear();
+    QTest::mouseMove(&window, QPoint(300, 200));
+    QTest::mouseMove(bar, QPoint(60, 5));
+    QTest::qWait(FlatHint::kHintPauseMs + 300);
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr);
 }
 
 TEST(PositionBar, ThreeColourGradientOver265Columns)

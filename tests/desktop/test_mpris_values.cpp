@@ -103,5 +103,10 @@ TEST(MprisValues, ChangesAreTheDifferingProperties)
     EXPECT_EQ(changed_properties(old_properties, signalled_player_properties(empty)).keys(),
               (QStringList{"CanGoNext", "CanGoPrevious", "CanPause", "CanPlay"}));
 
+    NowPlaying seekable = before; // a library with its time calls
+    seekable.can_seek = true;
+    EXPECT_EQ(changed_properties(old_properties, signalled_player_properties(seekable)).keys(),
+              QStringList{QStringLiteral("CanSeek")});
+
     EXPECT_EQ(changed_properties({}, old_properties), old_properties);
 }

@@ -115,7 +115,8 @@ void write_test_resources(const QString& folder, const TestDiskSpec& spec)
 
     if (spec.with_library) {
         QFile::remove(folder + "/bassmod.dll");
-        if (!QFile::copy(QStringLiteral(QUILTMARK_MUSICLIB), folder + "/bassmod.dll"))
+        const QString library = spec.library.isEmpty() ? QStringLiteral(QUILTMARK_MUSICLIB) : spec.library;
+        if (!QFile::copy(library, folder + "/bassmod.dll"))
             throw std::runtime_error("cannot copy the music library");
     }
 }

@@ -30,6 +30,8 @@ struct TestDiskSpec {
     QStringList song_files = {"one.xm", "two.mod"};
     bool with_library = true;
     bool with_exit_skin = true;
+    // The music library packed as bassmod.dll; empty: the one of this build.
+    QString library;
 };
 void write_test_resources(const QString& folder, const TestDiskSpec& spec);
 

@@ -37,10 +37,13 @@ protected:
     // Three songs of steady tones (the first lasting `first_song_rows` / 10 seconds,
     // the others 19.2 s), started on the test's bus. Returns once the player is on
     // the bus and its window shows.
-    void start_disk(int first_song_rows = 192)
+    // `library`: the music library packed (empty: the one of this build).
+    void start_disk(int first_song_rows = 192, const QString& library = {})
     {
         const QString res = resources_.filePath("res");
-        write_test_resources(res, TestDiskSpec{{"one.xm", "two.xm", "three.mod"}});
+        TestDiskSpec spec{{"one.xm", "two.xm", "three.mod"}};
+        spec.library = library;
+        write_test_resources(res, spec);
         disk_ = std::make_unique<Disk>(res);
         TestModule first = tone_module(std::min(first_song_rows, 64), 49, 100);
         first.orders.assign(static_cast<std::size_t>((first_song_rows + 63) / 64), 0);
@@ -74,16 +77,40 @@ protected:
         return wait_until([&] { return title() == expected; }, 5000);
     }
 
-    // Calls a method of the player's root interface with dbus-send (Debian package
-    // dbus-bin, which dbus brings); true when the player answered.
-    bool call_root(const QString& method) const
+    // Calls a method of the player's root interface ("Raise"), or of its Player
+    // interface ("Player.Seek"), with dbus-send (Debian package dbus-bin, which
+    // dbus brings) and dbus-send's typed arguments; true when the player answered.
+    bool call_root(const QString& method, const QStringList& args = {}) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(bus_.environment());
+        p.start("dbus-send", QStringList{"--session", "--print-reply",
+                                         QStringLiteral("--dest=org.mpris.MediaPlayer2.quiltmark.instance%1").arg(disk_->pid()),
+                                         "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2." + method} + args);
+        return p.waitForFinished(10000) && p.exitCode() == 0;
+    }
+
+    // A property of the player's Player interface as dbus-send prints its value
+    // ("true", "false", a number); empty when the player did not answer.
+    QString player_property(const QString& property) const
     {
         QProcess p;
         p.setProcessEnvironment(bus_.environment());
         p.start("dbus-send", {"--session", "--print-reply",
                               QStringLiteral("--dest=org.mpris.MediaPlayer2.quiltmark.instance%1").arg(disk_->pid()),
-                              "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2." + method});
-        return p.waitForFinished(10000) && p.exitCode() == 0;
+                              "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
+                              "string:org.mpris.MediaPlayer2.Player", "string:" + property});
+        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified().split(' ').last();
+    }
+
+    // Where the player is, in seconds, as playerctl reads it; -1 when it cannot.
+    double position() const
+    {
+        bool ok = false;
+        const double seconds = playerctl({"position"}).value_or("").toDouble(&ok);
+        return ok ? seconds : -1;
     }
 
     // Runs a playerctl command and returns how many frames were written before it.
@@ -286,4 +313,57 @@ TEST_F(DesktopControls, WithoutAReachableBusThePlayerRunsAsBeforeAndSaysNothing)
         EXPECT_FALSE(said.contains(QRegularExpression("d-?bus|mpris|session", QRegularExpression::CaseInsensitiveOption)))
             << "with address " << with_address << ": " << said.toStdString();
     }
+}
+
+TEST_F(DesktopControls, PositionMovesWithinAnOrderAndSeekingMovesPlayback)
+{
+    start_disk(); // the first song: 3 orders of 6.4 s
+    EXPECT_EQ(player_property("CanSeek"), "true");
+    // Well inside the first order the position has moved on from its start.
+    ASSERT_TRUE(wait_until([&] { return position() >= 1.0; }, 8000)) << position();
+    EXPECT_LT(position(), 6.4);
+
+    // To a time: the row there (10 rows a second), and on from it.
+    ASSERT_TRUE(playerctl({"position", "12.3"}));
+    double now = position();
+    EXPECT_GE(now, 12.3);
+    EXPECT_LT(now, 13.5);
+    EXPECT_EQ(title(), title_of(1));
+
+    // Back by 5 s from where it is.
+    now = position();
+    ASSERT_TRUE(playerctl({"position", "5-"}));
+    const double back = position();
+    EXPECT_GE(back, now - 5.1);
+    EXPECT_LT(back, now - 3.5);
+
+    // Back past the start: the start.
+    ASSERT_TRUE(playerctl({"position", "100-"}));
+    EXPECT_LT(position(), 1.0);
+
+    // Past the end: the next song, as MPRIS has it.
+    ASSERT_TRUE(playerctl({"position", "30+"}));
+    EXPECT_TRUE(wait_for_title(title_of(2))) << title().toStdString();
+    EXPECT_LT(position(), 3.0);
+    // A position for a song that no longer plays, or past the end, is ignored.
+    ASSERT_TRUE(call_root("Player.SetPosition", {"objpath:/org/quiltmark/song/1", "int64:10000000"}));
+    ASSERT_TRUE(call_root("Player.SetPosition", {"objpath:/org/quiltmark/song/2", "int64:99000000"}));
+    EXPECT_LT(position(), 3.0);
+    ASSERT_TRUE(call_root("Player.SetPosition", {"objpath:/org/quiltmark/song/2", "int64:10000000"}));
+    EXPECT_GE(position(), 10.0);
+}
+
+TEST_F(DesktopControls, WithALibraryOfTheTwentyThreeCallsTheresNoSeekingAndThePositionStepsByOrders)
+{
+    start_disk(192, QStringLiteral(QUILTMARK_MUSICLIB_CLASSIC));
+    EXPECT_EQ(player_property("CanSeek"), "false");
+    ASSERT_TRUE(wait_until([&] { return first_sound(disk_->samples()).has_value(); }, 5000));
+    ASSERT_TRUE(disk_->wait_for_frames(*first_sound(disk_->samples()) + frames_in(2.0)));
+    // 2 s in, still at the first order's start (playerctl adds the microseconds
+    // between reading the position and printing it).
+    EXPECT_LT(position(), 0.1);
+
+    playerctl({"position", "12.3"}); // refused or ignored: either way nothing moves
+    EXPECT_LT(position(), 0.1);
+    EXPECT_EQ(title(), title_of(1));
 }

@@ -1,7 +1,8 @@
 // Any bytes as a module for the music library: the first two bytes choose the
 // music flags, the rest is loaded from memory. What loads is played for three
 // seconds (rendered here, faster than real time), moved to its second order
-// and played on; position, length and the end-of-song sync are read on the way.
+// and played on; position, length, time and the end-of-song sync are read on the
+// way, and it is moved half-way by time.
 // Never a crash; positions stay inside the music.
 #include "musiclib/engine.h"
 
@@ -55,6 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     render(engine, 3.0);
     const std::uint32_t position = engine.music_get_position();
     check(position == 0xFFFFFFFFu || (position & 0xFFFF) < orders || orders == 0);
+    // The time calls: half-way by time, and the rows of where that is.
+    engine.music_get_time();
+    const std::uint32_t length_ms = engine.music_get_length(1);
+    if (length_ms != 0xFFFFFFFFu && engine.music_set_time(length_ms / 2)) {
+        const std::uint32_t there = engine.music_get_position();
+        check(there != 0xFFFFFFFFu && (there & 0xFFFF) < orders);
+        engine.music_get_order_rows(there & 0xFFFF);
+    }
+    check(engine.music_get_order_rows(orders) == 0xFFFFFFFFu);
     if (orders > 1 && engine.music_set_position(1)) {
         engine.music_set_position_scaler(16);
         render(engine, 0.5);

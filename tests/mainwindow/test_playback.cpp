@@ -1,4 +1,5 @@
 // Playback through the real music library and real module files (playback_fixture.h).
+#include "controls/flat_hint.h"
 #include "controls/flat_list_box.h"
 #include "controls/position_bar.h"
 #include "controls/scrolling_text.h"
@@ -10,9 +11,11 @@
 #include "musicbinding/playback_changes.h"
 #include "platform/message_box.h"
 #include "playback_fixture.h"
+#include "tests/support/test_library.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -143,6 +146,8 @@ TEST_F(Playback, SeekGoesToTheNearestOrder)
     QTest::mousePress(form->ProgressBar1, Qt::LeftButton, {}, QPoint(91, 3)); // 20.0
     EXPECT_EQ(order(), 20);
     EXPECT_EQ(form->ProgressBar1->position(), 20);
+    // Let go, as a click does: a button held would stay held for the tests after.
+    QTest::mouseRelease(form->ProgressBar1, Qt::LeftButton, {}, QPoint(91, 3));
 }
 
 TEST_F(Playback, EndOfSongAdvances)
@@ -391,7 +396,7 @@ TEST_F(Playback, NowPlayingTellsSongStateLengthAndVolume)
     EXPECT_NEAR(static_cast<double>(now.length_ms), 12800.0, 100.0);
     EXPECT_EQ(now.volume, 57);
 
-    // The position moves in steps of an order: half the length in the second one.
+    // The second order starts half-way.
     ASSERT_TRUE(BASSMOD_MusicSetPosition(1));
     EXPECT_TRUE(wait_until([&] { return now_playing(*form).position_ms > 0; }));
     EXPECT_NEAR(static_cast<double>(now_playing(*form).position_ms), 6400.0, 100.0);
@@ -411,4 +416,132 @@ TEST_F(Playback, NowPlayingTellsSongStateLengthAndVolume)
         set_volume(volume);
         EXPECT_EQ(now_playing(*form).volume, std::clamp(volume, 0, 100)) << volume;
     }
+}
+
+// ---- The time of the song: the bar moves by rows, its hint, seeking to a time ----
+
+namespace {
+
+// The hint on screen once the pointer rests on the position bar, waiting for it at
+// most `wait_ms` ("" when none shows): real pointer moves through the window
+// system, as a listener's.
+QString hint_over_bar(TForm1& form, const QPoint& at, int wait_ms)
+{
+    FlatHint::hide_active_hint();
+    QTest::mouseMove(form.ListBox1, QPoint(5, 5));
+    QTest::mouseMove(form.ProgressBar1, at);
+    (void)QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, wait_ms);
+    return FlatHint::active_hint_text();
+}
+
+// "m:ss / m:ss" as seconds played and length; {-1, -1} for another text.
+std::pair<int, int> hint_seconds(const QString& hint)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"(^(\d+):(\d\d) / (\d+):(\d\d)$)")).match(hint);
+    if (!m.hasMatch())
+        return {-1, -1};
+    return {m.captured(1).toInt() * 60 + m.captured(2).toInt(), m.captured(3).toInt() * 60 + m.captured(4).toInt()};
+}
+
+} // namespace
+
+TEST_F(Playback, BarMovesOnWithinAnOrderAndItsHintTellsTheTime)
+{
+    add_module("tune.xm", module_bytes(4, 64)); // 4 orders of 6.4 s
+    load_songs({QStringLiteral("Tune|Ann|tune.xm|")});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    play_first_song(*form);
+    ASSERT_TRUE(music_library_has_time());
+    PositionBar& bar = *form->ProgressBar1;
+    ASSERT_EQ(bar.max(), 4); // the range stays in orders
+
+    ASSERT_TRUE(BASSMOD_MusicSetPosition(1 | (32u << 16)));
+    Timer1Timer(*form);
+    EXPECT_NEAR(bar.finePosition(), 1.5, 2.0 / 64);
+    EXPECT_EQ(bar.position(), 1);
+    ASSERT_TRUE(wait_until([&] {
+        Timer1Timer(*form);
+        return bar.finePosition() >= 1.5 + 4.0 / 64;
+    })) << bar.finePosition();
+    EXPECT_LT(bar.finePosition(), 2.0); // still in order 1
+
+    // The hint reads the library's time: 9.6 s and more of 25.6 s.
+    const QString hint = hint_over_bar(*form, QPoint(100, 5), 10000);
+    const auto [played, length] = hint_seconds(hint);
+    const std::uint32_t library_ms = BASSMOD_MusicGetTime();
+    EXPECT_EQ(length, 25) << hint.toStdString();
+    EXPECT_GE(played, 9) << hint.toStdString();
+    EXPECT_LE(std::abs(played * 1000 - static_cast<int>(library_ms)), 1500) << hint.toStdString() << " at " << library_ms;
+}
+
+TEST_F(Playback, SeekToTimeGoesToTheNearestRow)
+{
+    add_module("tune.xm", module_bytes(2, 64));
+    load_songs({QStringLiteral("Tune|Ann|tune.xm|")});
+    play_first_song(*form);
+    SpeedButton4Click(*form); // paused: the place stays where the seek put it
+    ASSERT_TRUE(now_playing(*form).can_seek);
+
+    const struct {
+        std::int64_t ms;
+        std::uint32_t position; // order | row << 16
+    } seeks[] = {{9540, 1 | (31u << 16)}, {9560, 1 | (32u << 16)}, {0, 0}, {12800, 1 | (63u << 16)}};
+    for (const auto& c : seeks) {
+        ASSERT_TRUE(seek_to_time(*form, c.ms)) << c.ms;
+        EXPECT_EQ(BASSMOD_MusicGetPosition(), c.position) << c.ms;
+        EXPECT_DOUBLE_EQ(form->ProgressBar1->finePosition(), (c.position & 0xFFFF) + (c.position >> 16) / 64.0) << c.ms;
+    }
+    EXPECT_EQ(now_playing(*form).position_ms, 12700);
+    for (const std::int64_t outside : {std::int64_t{-1}, std::int64_t{12900}, std::int64_t{1} << 40})
+        EXPECT_FALSE(seek_to_time(*form, outside)) << outside;
+    EXPECT_EQ(BASSMOD_MusicGetPosition(), 1 | (63u << 16));
+
+    BASSMOD_MusicFree();
+    EXPECT_FALSE(now_playing(*form).can_seek);
+    EXPECT_FALSE(seek_to_time(*form, 0));
+}
+
+// A library with only its 23 entry points: everything as it always was.
+class ClassicLibraryPlayback : public Playback {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(switch_test_library(QStringLiteral(QM_BASSMOD_CLASSIC_PATH)));
+        Playback::SetUp();
+    }
+    void TearDown() override
+    {
+        Playback::TearDown();
+        EXPECT_TRUE(switch_test_library(QStringLiteral(QM_BASSMOD_PATH)));
+    }
+};
+
+TEST_F(ClassicLibraryPlayback, BarStepsByOrdersWithoutHintOrSeeking)
+{
+    add_module("tune.xm", module_bytes(2, 64));
+    load_songs({QStringLiteral("Tune|Ann|tune.xm|")});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    play_first_song(*form);
+    ASSERT_TRUE(process_state().MusicActive);
+    EXPECT_FALSE(music_library_has_time());
+
+    ASSERT_TRUE(BASSMOD_MusicSetPosition(1 | (32u << 16)));
+    Timer1Timer(*form);
+    EXPECT_EQ(form->ProgressBar1->finePosition(), 1.0);
+    EXPECT_EQ(form->ProgressBar1->position(), 1);
+
+    EXPECT_EQ(hint_over_bar(*form, QPoint(100, 5), FlatHint::kHintPauseMs + 1500), QString());
+
+    const NowPlaying now = now_playing(*form);
+    EXPECT_FALSE(now.can_seek);
+    EXPECT_NEAR(static_cast<double>(now.position_ms), 6400.0, 100.0); // in steps of an order
+    EXPECT_FALSE(seek_to_time(*form, 1000));
+    EXPECT_EQ(order(), 1);
+
+    // Seeking by a click on the bar works as ever.
+    form->ProgressBar1->resize(182, form->ProgressBar1->height());
+    ProgressBar1MouseDown(*form, 10); // 2 / 182 * 10 = 0.11
+    EXPECT_EQ(order(), 0);
 }

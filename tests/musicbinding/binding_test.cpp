@@ -118,6 +118,41 @@ TEST_F(Binding, WithNothingLoadedNoCallIsMadeAndEachCallFails)
     EXPECT_EQ(BASSMOD_MusicGetPosition(), 0u);
     EXPECT_EQ(BASSMOD_MusicSetSync(kSyncEnd, 0, song_end_relay, 0), 0u);
     EXPECT_FALSE(BASSMOD_MusicRemoveSync(1));
+    EXPECT_FALSE(music_library_has_time());
+    EXPECT_EQ(BASSMOD_MusicGetTime(), 0u);
+    EXPECT_FALSE(BASSMOD_MusicSetTime(1000));
+    EXPECT_EQ(BASSMOD_MusicGetOrderRows(0), 0u);
+}
+
+TEST_F(Binding, TimeCallsAreBoundOnlyWhenTheLibraryHasAllOfThem)
+{
+    struct Case {
+        const char* variant;
+        bool has_time;
+        const char* calls; // made into the library by the three time wrappers
+    };
+    const Case cases[] = {
+        {"good", false, ""}, // the 23 alone
+        {"with_some_time", false, ""},
+        {"with_time", true, "MusicGetTime;MusicSetTime(30500);MusicGetOrderRows(3);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        const LibraryFolder f;
+        const QString file = f.put(fake_library(c.variant), QStringLiteral("bassmod.dll"));
+        std::int32_t start_volume = -1;
+        ASSERT_TRUE(start_music_library(f.path(), 32, start_volume)); // loads with or without them
+        EXPECT_EQ(music_library_has_time(), c.has_time);
+        const CallLog log(file);
+        log.clear();
+        EXPECT_EQ(BASSMOD_MusicGetTime(), c.has_time ? 83000u : 0u);
+        EXPECT_EQ(BASSMOD_MusicSetTime(30500), c.has_time);
+        EXPECT_EQ(BASSMOD_MusicGetOrderRows(3), c.has_time ? 64u : 0u);
+        EXPECT_EQ(log.text(), c.calls);
+        BASSMOD_Free();
+        unload_music_library();
+        EXPECT_FALSE(music_library_has_time());
+    }
 }
 
 TEST_F(Binding, WrappersPassArgumentsAndResultsThrough)

@@ -4,6 +4,8 @@
 //   FAKE_VERSION=0x...       the version word (default 0x00030001)
 //   FAKE_OMIT_MUSIC_STOP     BASSMOD_MusicStop is missing
 //   FAKE_INIT_RESULT=0       BASSMOD_Init fails
+//   FAKE_WITH_TIME           also the time calls (BASSMOD_MusicGetTime, ...)
+//   FAKE_WITH_SOME_TIME      only BASSMOD_MusicGetTime of them
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -84,3 +86,10 @@ FAKE_API std::uint32_t BASSMOD_MusicSetSync(std::uint32_t type, std::uint32_t pa
     return 0x1234;
 }
 FAKE_API std::int32_t BASSMOD_MusicRemoveSync(std::uint32_t sync) { log("MusicRemoveSync(" + num(sync) + ")"); return 1; }
+#if defined(FAKE_WITH_TIME) || defined(FAKE_WITH_SOME_TIME)
+FAKE_API std::uint32_t BASSMOD_MusicGetTime() { log("MusicGetTime"); return 83000; }
+#endif
+#ifdef FAKE_WITH_TIME
+FAKE_API std::int32_t BASSMOD_MusicSetTime(std::uint32_t ms) { log("MusicSetTime(" + num(ms) + ")"); return 1; }
+FAKE_API std::uint32_t BASSMOD_MusicGetOrderRows(std::uint32_t order) { log("MusicGetOrderRows(" + num(order) + ")"); return 64; }
+#endif

@@ -8,7 +8,8 @@
 #include <string>
 
 // Folders holding the stand-in libraries and the real one (from the build).
-QString fake_library(const char* variant); // "good", "no_stop", "other_version", "init_fails"
+// "good", "no_stop", "other_version", "init_fails", "with_time", "with_some_time"
+QString fake_library(const char* variant);
 QString real_library();
 
 class LibraryFolder {

@@ -368,6 +368,65 @@ TEST_F(Playback, SetPositionContinuesFromThatOrder)
     EXPECT_NEAR(music.size() / 2 / rate, 1.0, 0.01); // only order 1 played
 }
 
+TEST_F(Playback, TimeCallsTellAndSetTheTimeByRows)
+{
+    // Two orders: a pattern broken off after 20 rows, then one of 40 (10 rows per second).
+    TestModule m = tone_module(20);
+    m.add_pattern(40).at(0, 0) = TestCell{61, 1};
+    m.orders = {0, 1};
+    const std::string path = save("two.xm", write_xm(m));
+
+    init();
+    EXPECT_EQ(BASSMOD_MusicGetTime(), 0xFFFFFFFFu);
+    EXPECT_EQ(BASSMOD_ErrorGetCode(), BASSMOD_ERROR_NO_MUSIC);
+    EXPECT_FALSE(BASSMOD_MusicSetTime(0));
+    EXPECT_EQ(BASSMOD_MusicGetOrderRows(0), 0xFFFFFFFFu);
+    load(path, 0);
+    EXPECT_EQ(BASSMOD_MusicGetOrderRows(0), 64u); // the pattern's rows, though a break ends it early
+    EXPECT_EQ(BASSMOD_MusicGetOrderRows(1), 40u);
+    EXPECT_EQ(BASSMOD_MusicGetOrderRows(2), 0xFFFFFFFFu);
+    EXPECT_EQ(BASSMOD_ErrorGetCode(), BASSMOD_ERROR_POSITION);
+    EXPECT_EQ(BASSMOD_MusicGetTime(), 0u);
+    EXPECT_EQ(BASSMOD_MusicGetLength(1), 6000u);
+
+    // To the nearest row: 2.54 s is row 5 of order 1 (2.5 s), 2.56 s row 6 (2.6 s).
+    const struct {
+        std::uint32_t ms;
+        std::uint32_t position; // order | row << 16
+        std::uint32_t time;
+    } seeks[] = {
+        {2540, 1 | (5u << 16), 2500}, {2560, 1 | (6u << 16), 2600}, {1000, 0 | (10u << 16), 1000},
+        {1949, 0 | (19u << 16), 1900}, {1951, 1, 2000}, {0, 0, 0}, {30, 0, 0}, {6000, 1 | (39u << 16), 5900},
+    };
+    for (const auto& s : seeks) {
+        ASSERT_TRUE(BASSMOD_MusicSetTime(s.ms)) << s.ms;
+        EXPECT_EQ(BASSMOD_MusicGetPosition(), s.position) << s.ms;
+        EXPECT_EQ(BASSMOD_MusicGetTime(), s.time) << s.ms;
+    }
+    EXPECT_FALSE(BASSMOD_MusicSetTime(6100));
+    EXPECT_EQ(BASSMOD_ErrorGetCode(), BASSMOD_ERROR_POSITION);
+
+    // Playing, the time moves on within the row; paused, it stands.
+    ASSERT_TRUE(BASSMOD_MusicSetTime(3000));
+    ASSERT_TRUE(BASSMOD_MusicPlay());
+    ASSERT_TRUE(wait_until([] { return BASSMOD_MusicGetTime() >= 3400; }));
+    ASSERT_TRUE(BASSMOD_MusicPause());
+    const std::uint32_t paused_at = BASSMOD_MusicGetTime();
+    EXPECT_NE(paused_at % 100, 0u) << "only whole rows";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(BASSMOD_MusicGetTime(), paused_at);
+    BASSMOD_Free();
+
+    // What plays after a seek: the last 3 s of the song (a fresh output: the
+    // pause above wrote silence into the old one).
+    init();
+    load(path, 0);
+    ASSERT_TRUE(BASSMOD_MusicSetTime(3000));
+    play_to_end();
+    const std::vector<float> music = trim_silence(finish(), 2);
+    EXPECT_NEAR(music.size() / 2 / rate, 3.0, 0.05);
+}
+
 TEST_F(Playback, RemoveSyncWaitsForARunningSyncProcedure)
 {
     static std::atomic<bool> inside{false};

@@ -57,6 +57,26 @@ TEST(Position, FailureShowsZeroElseLow16Bits)
     EXPECT_EQ(shown_position(0), 0);
 }
 
+TEST(Position, FinerValueAddsThePartOfTheOrderPlayed)
+{
+    struct Case { std::uint32_t word, rows; double shown; };
+    for (const Case c : {Case{3 | (32u << 16), 64, 3.5}, Case{3, 64, 3.0}, Case{0 | (63u << 16), 64, 63.0 / 64},
+                         Case{2 | (70u << 16), 64, 2 + 63.0 / 64}, // a row past the pattern stays within the order
+                         Case{3 | (32u << 16), 0, 3.0},            // no rows known: the order alone
+                         Case{3 | (32u << 16), 0xFFFFFFFFu, 3.0}, Case{0xFFFFFFFFu, 64, 0.0}}) {
+        EXPECT_DOUBLE_EQ(shown_fine_position(c.word, c.rows), c.shown) << std::hex << c.word << " " << c.rows;
+    }
+}
+
+TEST(Position, TimeHintInMinutesAndSeconds)
+{
+    EXPECT_EQ(time_hint(83'999, 172'000), QStringLiteral("1:23 / 2:52"));
+    EXPECT_EQ(time_hint(0, 5'000), QStringLiteral("0:00 / 0:05"));
+    EXPECT_EQ(time_hint(3'725'000, 3'725'000), QStringLiteral("62:05 / 62:05"));
+    EXPECT_EQ(time_hint(-1, 5'000), QString());
+    EXPECT_EQ(time_hint(1'000, -1), QString());
+}
+
 TEST(Seek, NearestOrderHalvesToEven)
 {
     struct Case { int max, width, x; std::uint32_t order; };
