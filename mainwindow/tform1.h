@@ -39,6 +39,7 @@ public:
 
     SkinnedWindow skinned;        // the window's skin engine (Image1, scrl and title presses go to it)
     bool minimize_pending = false; // set by BUTTON_MIN, consumed by Timer1
+    QString application_title;     // the title playback set; shown with a pause mark while paused
 
     // Makes the window the active one and gives it the keyboard focus: when it is
     // shown and when it is clicked, so that its keys work at once.

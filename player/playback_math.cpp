@@ -61,3 +61,8 @@ QString playing_application_title(const QString& disk_title, const QString& titl
 {
     return disk_title + QStringLiteral(" - \"") + title + QStringLiteral("\" by ") + author;
 }
+
+QString shown_application_title(const QString& title, bool paused)
+{
+    return paused ? title + QStringLiteral(" (paused)") : title;
+}

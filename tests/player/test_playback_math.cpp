@@ -49,6 +49,13 @@ TEST(Volume, RampReaches100In50TicksAndNeverLowers)
     EXPECT_EQ(ramp_volume(INT_MAX), std::nullopt);
 }
 
+TEST(Texts, PausedApplicationTitleEndsWithTheMark)
+{
+    const QString title = playing_application_title(QStringLiteral("Disk"), QStringLiteral("Tune"), QStringLiteral("Ann"));
+    EXPECT_EQ(shown_application_title(title, false), title);
+    EXPECT_EQ(shown_application_title(title, true), QStringLiteral("Disk - \"Tune\" by Ann (paused)"));
+}
+
 TEST(Position, FailureShowsZeroElseLow16Bits)
 {
     EXPECT_EQ(shown_position(0xFFFFFFFFu), 0);
