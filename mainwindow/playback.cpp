@@ -133,7 +133,8 @@ void ProgressBar1MouseDown(TForm1& form, int x)
 void sndtimerTimer(TForm1& form)
 {
     form.sndtimer->stop();
-    if (const auto volume = ramp_volume(static_cast<int>(BASSMOD_GetVolume()))) {
+    if (const auto volume =
+            ramp_volume(static_cast<int>(BASSMOD_GetVolume()), process_state().start_up_volume)) {
         BASSMOD_SetVolume(static_cast<std::uint32_t>(*volume));
         form.sndtimer->start();
     }

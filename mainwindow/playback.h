@@ -57,8 +57,9 @@ void Timer1Timer(TForm1& form);
 // max / width * x (nearest, halves to even), then runs a Timer1 tick at once.
 void ProgressBar1MouseDown(TForm1& form, int x);
 
-// sndtimer's tick: raises the volume by 2 while it stays within 100; the timer is
-// off afterwards unless it did.
+// sndtimer's tick: raises the volume by 2 while it stays within the start-up
+// volume (100, or the one the disk remembers; process_state().start_up_volume);
+// the timer is off afterwards unless it did.
 void sndtimerTimer(TForm1& form);
 
 // Sets the application's title (the main window's title, which the taskbar shows),

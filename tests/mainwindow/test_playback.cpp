@@ -291,6 +291,17 @@ TEST_F(Playback, RampFromZeroTakes50Ticks)
     EXPECT_FALSE(form->sndtimer->isActive());
 }
 
+TEST_F(Playback, RampEndsAtTheVolumeTheDiskRemembers)
+{
+    process_state().start_up_volume = 57;
+    BASSMOD_SetVolume(0);
+    for (int tick = 0; tick < 100 && (tick == 0 || form->sndtimer->isActive()); ++tick)
+        sndtimerTimer(*form);
+    process_state().start_up_volume = 100;
+    EXPECT_EQ(BASSMOD_GetVolume(), 57u);
+    EXPECT_FALSE(form->sndtimer->isActive());
+}
+
 TEST_F(Playback, StartUpSongRisesFromSilence)
 {
     add_module("tune.xm", module_bytes(2, 64));
