@@ -94,6 +94,15 @@ protected:
         return rms_frames(disk_->samples(), mark + frames_in(kSettled), frames_in(0.5));
     }
 
+    double level_now() const { return level_after(disk_->frames_written()); }
+
+    // Presses `key` `times` times over.
+    static void press_times(const QString& key, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            press_key(key);
+    }
+
     QRect on_screen(QRect window_pixels) const
     {
         return window_pixels.translated(disk_->geometry(QString::number(window_)).topLeft());
@@ -126,7 +135,7 @@ const QRect kScroller(10, 145, 150, 12);
 TEST_F(ListenerKeys, SpacePausesAndResumesAndThePauseShows)
 {
     start();
-    EXPECT_GT(level_after(disk_->frames_written()), kAudible) << "the first song does not play";
+    EXPECT_GT(level_now(), kAudible) << "the first song does not play";
     // Pause while the scroller's text is on its way.
     const auto scroller = [&] { return grab_screen(on_screen(kScroller)); };
     ASSERT_TRUE(wait_until(
@@ -175,7 +184,7 @@ TEST_F(ListenerKeys, RightAndLeftChangeTheSong)
 TEST_F(ListenerKeys, VolumeKeysStepTheLevelAndStayWithinTheScale)
 {
     start();
-    const double full = level_after(disk_->frames_written());
+    const double full = level_now();
     ASSERT_GT(full, kAudible);
 
     // Three steps down: 100 - 3 x 7 = 79.
@@ -224,11 +233,10 @@ TEST_F(ListenerKeys, TheNextRunStartsAtTheRememberedVolume)
 {
     const QTemporaryDir config;
     start(config.path());
-    const double full = level_after(disk_->frames_written());
+    const double full = level_now();
     ASSERT_GT(full, kAudible);
-    for (int i = 0; i < 4; ++i)
-        press_key("Down");
-    EXPECT_NEAR(level_after(disk_->frames_written()) / full, 0.72, 0.03);
+    press_times("Down", 4);
+    EXPECT_NEAR(level_now() / full, 0.72, 0.03);
     quit();
 
     // One file, named after the disk, and nothing else (no temporary file left).
@@ -275,11 +283,10 @@ TEST_F(ListenerKeys, BrokenOrAbsurdStateFilesAreIgnored)
         start(config.path());
         EXPECT_EQ(title(), song_title(0));
         // Started at full volume: seven steps down halve the level (51).
-        const double start_level = level_after(disk_->frames_written());
+        const double start_level = level_now();
         ASSERT_GT(start_level, kAudible);
-        for (int i = 0; i < 7; ++i)
-            press_key("minus");
-        EXPECT_NEAR(level_after(disk_->frames_written()) / start_level, 0.51, 0.03);
+        press_times("minus", 7);
+        EXPECT_NEAR(level_now() / start_level, 0.51, 0.03);
         // The end is clean, whether or not the file could be written.
         quit();
     }
