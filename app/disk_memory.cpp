@@ -14,9 +14,9 @@
 namespace {
 
 struct DiskMemory {
-    QString disk_title;                  // the key: the title the disk's own settings give
-    QString path;                        // its state file; empty when switched off
-    std::optional<QString> skin;         // the remembered skin, switched to at start-up
+    QString disk_title;          // the key: the title the disk's own settings give
+    QString path;                // its state file; empty when switched off
+    std::optional<QString> skin; // the remembered skin, switched to at start-up
     bool written = false;
 };
 
