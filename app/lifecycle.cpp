@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/disk_file.h"
+#include "app/disk_memory.h"
 #include "app/early_start.h"
 #include "app/main_window_wiring.h"
 #include "app/resource_archive.h"
@@ -68,6 +69,8 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     read_general_settings(form, resource_file(QStringLiteral("generell.ini")), true);
     set_application_title(form, form.title->caption());
     s.HighlightList.clear();
+    // What the disk remembers from its last run (the first run finds nothing).
+    recall_disk_state(form);
 
     // 12. The sound options start from their defaults.
     s.MusicFlags = kStartMusicFlags;
@@ -132,6 +135,7 @@ void FormShow(TForm1& form)
 
 void FormClose(TForm1& form)
 {
+    remember_disk_state(form);
     ProcessState& s = process_state();
     s.SoundReady = true;
     s.MusicActive = true;
@@ -171,6 +175,7 @@ int run_player()
     run_handler([&] { nfo_window_create(*form2); });
     auto form4 = std::make_unique<TForm4>();
     run_handler([&] { exit_window_create(*form4); });
+    recall_disk_skin_for_all_windows(*form1);
     auto form3 = std::make_unique<TForm3>();
     connect_sound_settings(*form3, *form1);
     const auto media_controls = start_media_controls(*form1);
@@ -181,8 +186,10 @@ int run_player()
             form1->show();
         status = QApplication::exec();
     }
-    if (termination_signal())
+    if (termination_signal()) {
         status = 128 + termination_signal();
+        remember_disk_state(*form1);
+    }
     FormDestroy();
     form3.reset();
     form4.reset();

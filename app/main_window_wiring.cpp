@@ -1,6 +1,7 @@
 #include "app/main_window_wiring.h"
 
 #include "app/lifecycle.h"
+#include "app/main_window_input.h"
 #include "controls/flat_hint.h"
 #include "controls/picture_box.h"
 #include "desktop/mpris_service.h"
@@ -16,9 +17,11 @@
 #include <QPointer>
 #include <QTimer>
 
-void main_do_button_command(TForm1& form, const QString& id)
+void main_do_button_command(TForm1& form, const QString& id) { run_main_command(form, main_command_for(id)); }
+
+void run_main_command(TForm1& form, MainCommand command)
 {
-    switch (main_command_for(id)) {
+    switch (command) {
     case MainCommand::Quit:
         form.close();
         break;
@@ -76,6 +79,7 @@ void connect_main_window(TForm1& form)
         }
     });
     connect_playback(form);
+    connect_main_window_input(form);
 }
 
 std::unique_ptr<MprisService> start_media_controls(TForm1& form)

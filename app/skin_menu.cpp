@@ -73,4 +73,5 @@ void change_skin(TForm1& form, const QString& folder)
     if (nfo)
         nfo->NfoLoaded = false;
     read_general_settings(form, skin_file(folder, QStringLiteral("generell.ini")), false);
+    process_state().skin_folder = folder;
 }

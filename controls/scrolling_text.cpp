@@ -134,8 +134,12 @@ void ScrollingText::setScrollOffset(int offset)
     update();
 }
 
+void ScrollingText::setHeld(bool held) { held_ = held; }
+
 void ScrollingText::step()
 {
+    if (held_)
+        return;
     const int loop = text_width_ + std::max(width(), 0);
     if (loop <= 0)
         return;

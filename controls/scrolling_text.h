@@ -43,6 +43,10 @@ public:
     void setFontColor(ColourNumber colour); // default window text
     ColourNumber fontColor() const;
 
+    // Held, the text stands still where it is (while the music is paused).
+    void setHeld(bool held);
+    bool held() const { return held_; }
+
     // Current horizontal offset of the loop, for tests: 0 when the text is about to
     // enter, growing by pixelJump() per move up to one loop (text width + width).
     int scrollOffset() const;
@@ -76,6 +80,7 @@ private:
     ColourNumber background_ = colours::button_face;
     ColourNumber font_colour_ = colours::window_text;
     int offset_ = 0;
+    bool held_ = false;
     int text_width_ = 0;
     int text_margin_ = 0; // room beside the text for glyphs that reach past its advance
     QTimer timer_;

@@ -13,7 +13,7 @@ PlayingState playing_state()
 {
     if (BASSMOD_MusicIsActive() != 0)
         return PlayingState::Playing;
-    if (is_music_library_loaded() && BASSMOD_MusicGetLength(false) != kNoPosition)
+    if (music_loaded())
         return PlayingState::Paused;
     return PlayingState::Stopped;
 }

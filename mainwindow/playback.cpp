@@ -113,13 +113,14 @@ void SpeedButton2Click(TForm1& form)
     select_and_play(form, previous_song_index(form.ListBox1->itemIndex(), form.ListBox1->count()));
 }
 
-void SpeedButton4Click(TForm1&)
+void SpeedButton4Click(TForm1& form)
 {
     if (BASSMOD_MusicIsActive() != 0)
         BASSMOD_MusicPause();
     else
         BASSMOD_MusicPlay();
     process_state().MusicActive = BASSMOD_MusicIsActive() != 0;
+    show_pause_state(form);
 }
 
 void change_volume(int step)
@@ -157,13 +158,29 @@ void ProgressBar1MouseDown(TForm1& form, int x)
 void sndtimerTimer(TForm1& form)
 {
     form.sndtimer->stop();
-    if (const auto volume = ramp_volume(static_cast<int>(BASSMOD_GetVolume()))) {
+    if (const auto volume =
+            ramp_volume(static_cast<int>(BASSMOD_GetVolume()), process_state().start_up_volume)) {
         BASSMOD_SetVolume(static_cast<std::uint32_t>(*volume));
         form.sndtimer->start();
     }
 }
 
-void set_application_title(TForm1& form, const QString& text) { form.setWindowTitle(text); }
+void set_application_title(TForm1& form, const QString& text)
+{
+    form.application_title = text;
+    show_pause_state(form);
+}
+
+bool music_loaded() { return is_music_library_loaded() && BASSMOD_MusicGetLength(false) != kNoPosition; }
+
+bool music_paused() { return BASSMOD_MusicIsActive() == 0 && music_loaded(); }
+
+void show_pause_state(TForm1& form)
+{
+    const bool paused = music_paused();
+    form.setWindowTitle(shown_application_title(form.application_title, paused));
+    form.scrl->setHeld(paused);
+}
 
 void play_first_song(TForm1& form)
 {

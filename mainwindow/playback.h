@@ -37,7 +37,7 @@ void SpeedButton3Click(TForm1& form);
 void SpeedButton2Click(TForm1& form);
 
 // Pauses playing music or resumes paused music; MusicActive then holds whether the
-// library reports the music as playing.
+// library reports the music as playing. The pause shows (show_pause_state).
 void SpeedButton4Click(TForm1& form);
 
 // Changes the volume by `step` (+7 for BUTTON_UP, -7 for BUTTON_DOWN), kept within
@@ -62,12 +62,22 @@ void show_position(TForm1& form);
 // max / width * x (nearest, halves to even), then runs a Timer1 tick at once.
 void ProgressBar1MouseDown(TForm1& form, int x);
 
-// sndtimer's tick: raises the volume by 2 while it stays within 100; the timer is
-// off afterwards unless it did.
+// sndtimer's tick: raises the volume by 2 while it stays within the start-up
+// volume (100, or the one the disk remembers; process_state().start_up_volume);
+// the timer is off afterwards unless it did.
 void sndtimerTimer(TForm1& form);
 
-// Sets the application's title (the main window's title, which the taskbar shows).
+// Sets the application's title (the main window's title, which the taskbar shows),
+// with the pause mark while the music is paused (show_pause_state).
 void set_application_title(TForm1& form, const QString& text);
+
+// Whether music is loaded (a song, playing or not).
+bool music_loaded();
+// Whether the loaded music is paused: loaded and not playing.
+bool music_paused();
+// Shows whether the music is paused: the application title ends in " (paused)"
+// and the scroller holds still while it is, and neither does otherwise.
+void show_pause_state(TForm1& form);
 
 // Start-up: selects the first entry and plays it. Nothing with an empty catalogue.
 void play_first_song(TForm1& form);

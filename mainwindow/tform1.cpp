@@ -27,6 +27,8 @@ TForm1::TForm1(QWidget* parent)
     : SingleForm(parent, Placement::MainWindow), Image1(new PictureBox(this)), skinned(*this, *Image1)
 {
     set_up_window(*this, QStringLiteral("Form1"), QSize(377, 251), kMainBackground);
+    // The window itself takes the keys; its controls take no focus.
+    setFocusPolicy(Qt::StrongFocus);
 
     PopupMenu1 = new QMenu(this);
     SoundSettings1 = PopupMenu1->addAction(QStringLiteral("Sound Settings"));
@@ -35,6 +37,8 @@ TForm1::TForm1(QWidget* parent)
     ChangeSkin1->setObjectName(QStringLiteral("ChangeSkin1"));
     ChangeSkin1->menuAction()->setVisible(false); // shown once it has more than one skin
 
+    // Before the press handler: a command may give another window the focus (the NFO button).
+    connect(Image1, &PictureBox::mousePressed, this, [this] { take_focus(); });
     set_up_picture(*Image1, skinned, QSize(377, 251));
     connect(Image1, &PictureBox::mousePressed, this, [this](Qt::MouseButton button, int, int) {
         if (button == Qt::RightButton)
@@ -52,8 +56,10 @@ TForm1::TForm1(QWidget* parent)
     scrl->setTextDirection(TextDirection::RightToLeft);
     scrl->setTextLayout(TextLayout::Center);
     scrl->setText(QStringLiteral("---"));
-    connect(scrl, &ScrollingText::mousePressed, this,
-            [this](Qt::MouseButton button, int, int) { skinned.Image1MouseDown(button); });
+    connect(scrl, &ScrollingText::mousePressed, this, [this](Qt::MouseButton button, int, int) {
+        take_focus();
+        skinned.Image1MouseDown(button);
+    });
 
     title = new TextLabel(this);
     title->setObjectName(QStringLiteral("title"));
@@ -61,6 +67,7 @@ TForm1::TForm1(QWidget* parent)
     title->setText(QStringLiteral("title"));
     title->setGeometry(320, 48, 16, 13);
     connect(title, &TextLabel::mousePressed, this, [this](Qt::MouseButton button, int, int) {
+        take_focus();
         skinned.Image1MouseDown(button);
         if (button == Qt::RightButton)
             PopupMenu1->popup(QCursor::pos());
@@ -82,6 +89,7 @@ TForm1::TForm1(QWidget* parent)
     ProgressBar1->setMin(0);
     ProgressBar1->setMax(100);
     ProgressBar1->setPosition(0);
+    connect(ProgressBar1, &PositionBar::mousePressed, this, [this] { take_focus(); });
 
     ListBox1 = new FlatListBox(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -97,6 +105,7 @@ TForm1::TForm1(QWidget* parent)
     ListBox1->setItemHeight(17);
     ListBox1->setScrollBars(false);
     ListBox1->setTransparentMode(TransparentMode::None);
+    connect(ListBox1, &FlatListBox::mouseUp, this, [this] { take_focus(); });
 
     AnimationEffect1 = add_animation_effect(50, 5);
 
@@ -114,6 +123,18 @@ TForm1::TForm1(QWidget* parent)
     FlatHint1->setColour(FlatHint::ColorArrow, kHintBorder);
     // "Courier" 8 points, western character set (Latin-1 text is all it shows).
     FlatHint1->setFont(make_font(QStringLiteral("Courier"), 8));
+}
+
+void TForm1::take_focus()
+{
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    SingleForm::showEvent(event);
+    take_focus();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

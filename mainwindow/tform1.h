@@ -39,10 +39,16 @@ public:
 
     SkinnedWindow skinned;        // the window's skin engine (Image1, scrl and title presses go to it)
     bool minimize_pending = false; // set by BUTTON_MIN, consumed by Timer1
+    QString application_title;     // the title playback set; shown with a pause mark while paused
+
+    // Makes the window the active one and gives it the keyboard focus: when it is
+    // shown and when it is clicked, so that its keys work at once.
+    void take_focus();
 
     // Hooks the app layer sets: the window's show (on_show) and close handlers.
     std::function<void()> on_close; // FormClose (runs before the window is hidden)
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };

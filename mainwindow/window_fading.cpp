@@ -5,6 +5,7 @@
 #include "mainwindow/tform1.h"
 #include "musicbinding/bassmod_dynamic.h"
 #include "platform/window_alpha.h"
+#include "player/playback_math.h"
 #include "player/process_state.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ void fade_in_main_window(TForm1& form)
         if (p < 90)
             set_window_alpha(*form.ListBox1, p);
         if (s.SoundReady && s.MusicActive)
-            BASSMOD_SetVolume(static_cast<std::uint32_t>(p));
+            BASSMOD_SetVolume(static_cast<std::uint32_t>(faded_volume(p, s.start_up_volume)));
         pace.step_shown();
     }
     clear_window_alpha(form);

@@ -27,11 +27,19 @@ int stepped_volume(int volume, int step)
     return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{volume} + step, 0, 100));
 }
 
-std::optional<int> ramp_volume(int volume)
+std::optional<int> ramp_volume(int volume, int ceiling)
 {
-    if (std::int64_t{volume} + 2 <= 100)
+    ceiling = std::clamp(ceiling, 0, 100);
+    if (std::int64_t{volume} + 2 <= ceiling)
         return std::max(volume, -2) + 2;
+    if (ceiling < 100 && volume < ceiling)
+        return ceiling;
     return std::nullopt;
+}
+
+int faded_volume(int percent, int full_volume)
+{
+    return std::clamp(percent, 0, 100) * std::clamp(full_volume, 0, 100) / 100;
 }
 
 int shown_position(std::uint32_t position_word)
@@ -86,4 +94,9 @@ QString playing_application_title(const QString& disk_title, const QString& titl
                                   const QString& author)
 {
     return disk_title + QStringLiteral(" - \"") + title + QStringLiteral("\" by ") + author;
+}
+
+QString shown_application_title(const QString& title, bool paused)
+{
+    return paused ? title + QStringLiteral(" (paused)") : title;
 }

@@ -19,9 +19,16 @@ int previous_song_index(int selected, int count);
 // `volume` + `step`, kept within 0..100.
 int stepped_volume(int volume, int step);
 
-// One tick of the start-up ramp: volume + 2 while that stays <= 100, else nullopt
-// (the ramp ends; it never lowers the volume).
-std::optional<int> ramp_volume(int volume);
+// One tick of the start-up ramp towards `ceiling` (100, or a volume the disk
+// remembers; kept within 0..100): volume + 2 while that stays <= ceiling, else
+// nullopt (the ramp ends; it never lowers the volume). A ceiling below 100 is
+// reached exactly: the last step may be 1.
+std::optional<int> ramp_volume(int volume, int ceiling = 100);
+
+// The volume at `percent` of the start-up fade that ends at `full_volume`
+// (100, or a volume the disk remembers): percent * full_volume / 100, rounded
+// down; both kept within 0..100.
+int faded_volume(int percent, int full_volume);
 
 // The position bar's value for a position word of the library: 0 for the failure
 // value (all bits set), else the order in the low 16 bits.
@@ -50,3 +57,7 @@ QString playing_hint(const QString& title, const QString& author);
 // The application title while a song plays: <disk title> - "<title>" by <author>.
 QString playing_application_title(const QString& disk_title, const QString& title,
                                   const QString& author);
+
+// The application title as shown: `title`, followed by " (paused)" while the music
+// is paused.
+QString shown_application_title(const QString& title, bool paused);

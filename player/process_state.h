@@ -1,6 +1,7 @@
 #pragma once
 // The player's process-wide state, gathered in one place: only what some part of
-// the program reads. Nothing of it is saved.
+// the program reads. The program saves none of it, except what a disk remembers
+// between runs (player/remembered_state.h: the volume and the skin).
 // Header only, in player/: the lowest layer that its users (the windows' behaviour
 // and app/) share. process_state() is the one instance.
 #include "platform/file_lookup.h"
@@ -36,6 +37,9 @@ struct ProcessState {
     bool SoundReady = false;
     bool MusicActive = false;
     std::uint32_t song_end_sync = 0; // handle of the end-of-song sync, 0 for none
+    // Where the start-up fade and volume ramp end: 100, or the volume the disk remembers.
+    std::int32_t start_up_volume = 100;
+    QString skin_folder; // the skin shown: a folder of the ResourceFolder, empty for "Default"
 };
 
 inline ProcessState& process_state()

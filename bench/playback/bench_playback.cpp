@@ -44,6 +44,7 @@ double disk_cost(Display* display, const QString& disk_folder, int seconds)
     process.setWorkingDirectory(disk_folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("SDL_AUDIODRIVER", "dummy");
+    env.insert("QUILTMARK_NO_STATE", "1"); // the developer's remembered volume and skin stay out
     env.remove("QT_QPA_PLATFORM");
     process.setProcessEnvironment(env);
     process.setStandardOutputFile(QProcess::nullDevice());

@@ -243,6 +243,7 @@ int main(int argc, char** argv)
     env.insert("TMPDIR", work.filePath("tmp"));
     env.insert("SDL_AUDIODRIVER", "disk");
     env.insert("SDL_DISKAUDIOFILE", fifo);
+    env.insert("QUILTMARK_NO_STATE", "1"); // the developer's remembered volume and skin stay out
     env.remove("QT_QPA_PLATFORM");
     player.setProcessEnvironment(env);
     player.setProcessChannelMode(QProcess::MergedChannels);

@@ -78,6 +78,7 @@ Run run_once(Display* display, const QString& program, const QString& folder, co
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("SDL_AUDIODRIVER", "disk");
     env.insert("SDL_DISKAUDIOFILE", sound_file.isEmpty() ? QStringLiteral("/dev/null") : sound_file);
+    env.insert("QUILTMARK_NO_STATE", "1"); // the developer's remembered volume and skin stay out
     env.remove("QT_QPA_PLATFORM");
     process.setProcessEnvironment(env);
     process.setStandardErrorFile(QProcess::nullDevice());

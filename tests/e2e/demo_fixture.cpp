@@ -146,15 +146,7 @@ void DemoDiskTest::SetUp()
     // Mapped is not yet drawn: wait for the picture to be on the screen.
     ASSERT_TRUE(wait_until([&] { return shows(up_picture(), area("BUTTON_QUIT").rect); }, 10000))
         << "the main window's picture did not show";
-    // The fade-in runs without an event loop: input given during it is handled
-    // only afterwards. Wait until the window is opaque again (no property: no fade).
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const auto opacity = window_opacity(main_window_);
-            return !opacity || *opacity == 0xFFFFFFFFul;
-        },
-        10000))
-        << "the main window's fade-in did not end";
+    ASSERT_TRUE(wait_for_fade_in(main_window_)) << "the main window's fade-in did not end";
     frames_at_start_ = disk->frames_written();
 }
 

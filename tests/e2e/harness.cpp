@@ -180,6 +180,9 @@ void Disk::start_in(const QString& temp, const StartOptions& options)
     env.insert("TMPDIR", temp);
     env.insert("SDL_AUDIODRIVER", "disk");
     env.insert("SDL_DISKAUDIOFILE", sound_file());
+    // The developer's own remembered volume and skin never change a test's result;
+    // a test of the state files switches them on again (QUILTMARK_NO_STATE=0).
+    env.insert("QUILTMARK_NO_STATE", "1");
     env.remove("QT_QPA_PLATFORM");
     env.insert(options.environment);
     process_->setProcessEnvironment(env);
@@ -341,6 +344,16 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms)
             return false;
         QThread::msleep(20);
     }
+}
+
+bool wait_for_fade_in(unsigned long window, int timeout_ms)
+{
+    return wait_until(
+        [&] {
+            const auto opacity = window_opacity(window);
+            return !opacity || *opacity == 0xFFFFFFFFul;
+        },
+        timeout_ms);
 }
 
 void move_pointer(int x, int y)

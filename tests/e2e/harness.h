@@ -143,3 +143,8 @@ void press_key(const QString& key);
 // Polls `done` every 20 ms until it is true or `timeout_ms` have passed; returns
 // its last answer.
 bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
+
+// Waits until the X window `window` (a main window fading in) is opaque: its
+// opacity property full or gone (a window that does not fade has none). The fade
+// runs without an event loop, so input given during it is handled only afterwards.
+bool wait_for_fade_in(unsigned long window, int timeout_ms = 10000);

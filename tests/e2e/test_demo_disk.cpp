@@ -124,9 +124,10 @@ TEST_F(DemoDisk, PauseGivesSilenceAndResumePlaysOn)
     // While paused the output goes on, with silence.
     ASSERT_TRUE(disk().wait_for_frames(pause + frames_in(kSettled + 0.8)));
     EXPECT_EQ(peak_frames(disk().samples(), pause + frames_in(kSettled), frames_in(0.8)), 0);
-    EXPECT_EQ(title(), title_of_song(0));
+    EXPECT_EQ(title(), title_of_song(0) + " (paused)");
 
     const std::size_t resume = press_at_mark("BUTTON_MUSIC");
+    EXPECT_TRUE(wait_for_title(title_of_song(0))) << title().toStdString();
     ASSERT_TRUE(disk().wait_for_frames(resume + frames_in(kSettled + 0.6)));
     const auto s = disk().samples();
     EXPECT_GT(rms_frames(s, resume + frames_in(kSettled), frames_in(0.6)), kAudible);

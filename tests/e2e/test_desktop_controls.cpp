@@ -209,7 +209,7 @@ TEST_F(DesktopControls, NextPreviousAndPlayPauseActAsTheButtons)
     EXPECT_EQ(playerctl({"status"}), "Paused");
     ASSERT_TRUE(disk_->wait_for_frames(mark + frames_in(kSettled + 0.5)));
     EXPECT_EQ(peak_frames(disk_->samples(), mark + frames_in(kSettled), frames_in(0.5)), 0) << "sound while paused";
-    EXPECT_EQ(title(), title_of(3));
+    EXPECT_EQ(title(), title_of(3) + " (paused)");
 
     mark = command_at_mark({"play-pause"});
     EXPECT_EQ(playerctl({"status"}), "Playing");

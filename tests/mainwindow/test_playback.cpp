@@ -129,6 +129,44 @@ TEST_F(Playback, PauseIsSilentAndResumeContinues)
     EXPECT_GE(BASSMOD_MusicGetPosition() >> 16, paused_at >> 16);
 }
 
+TEST_F(Playback, PauseShowsInTheTitleAndHoldsTheScroller)
+{
+    three_songs();
+    play_first_song(*form);
+    const QString playing = form->windowTitle();
+    ASSERT_FALSE(playing.endsWith(QStringLiteral(" (paused)"))) << playing.toStdString();
+    EXPECT_FALSE(form->scrl->held());
+
+    SpeedButton4Click(*form);
+    EXPECT_EQ(form->windowTitle(), playing + QStringLiteral(" (paused)"));
+    EXPECT_TRUE(form->scrl->held());
+    const int offset = form->scrl->scrollOffset();
+    QTest::qWait(5 * form->scrl->speed());
+    EXPECT_EQ(form->scrl->scrollOffset(), offset) << "the scroller moves while paused";
+
+    SpeedButton4Click(*form);
+    EXPECT_EQ(form->windowTitle(), playing);
+    EXPECT_FALSE(form->scrl->held());
+
+    // Another song started while paused plays, and nothing says paused.
+    SpeedButton4Click(*form);
+    ASSERT_TRUE(form->windowTitle().endsWith(QStringLiteral(" (paused)")));
+    SpeedButton3Click(*form);
+    EXPECT_FALSE(form->windowTitle().endsWith(QStringLiteral(" (paused)"))) << form->windowTitle().toStdString();
+    EXPECT_FALSE(form->scrl->held());
+}
+
+TEST_F(Playback, PauseWithoutMusicShowsNothing)
+{
+    // A song that does not load: nothing plays, so nothing is paused either.
+    load_songs({QStringLiteral("Gone|Ann|missing.xm|")});
+    play_first_song(*form);
+    const QString title = form->windowTitle();
+    SpeedButton4Click(*form);
+    EXPECT_EQ(form->windowTitle(), title);
+    EXPECT_FALSE(form->scrl->held());
+}
+
 TEST_F(Playback, SeekGoesToTheNearestOrder)
 {
     add_module("long.xm", module_bytes(40, 64));
@@ -255,6 +293,17 @@ TEST_F(Playback, RampFromZeroTakes50Ticks)
     BASSMOD_SetVolume(99);
     sndtimerTimer(*form);
     EXPECT_EQ(BASSMOD_GetVolume(), 99u);
+    EXPECT_FALSE(form->sndtimer->isActive());
+}
+
+TEST_F(Playback, RampEndsAtTheVolumeTheDiskRemembers)
+{
+    process_state().start_up_volume = 57;
+    BASSMOD_SetVolume(0);
+    for (int tick = 0; tick < 100 && (tick == 0 || form->sndtimer->isActive()); ++tick)
+        sndtimerTimer(*form);
+    process_state().start_up_volume = 100;
+    EXPECT_EQ(BASSMOD_GetVolume(), 57u);
     EXPECT_FALSE(form->sndtimer->isActive());
 }
 

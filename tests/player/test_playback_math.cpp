@@ -49,6 +49,44 @@ TEST(Volume, RampReaches100In50TicksAndNeverLowers)
     EXPECT_EQ(ramp_volume(INT_MAX), std::nullopt);
 }
 
+TEST(Volume, RampToARememberedVolumeEndsExactlyThere)
+{
+    struct Case { int from, ceiling, end, ticks; };
+    for (const Case c : {Case{0, 57, 57, 29}, Case{0, 56, 56, 28}, Case{57, 57, 57, 0}, Case{80, 57, 80, 0},
+                         Case{0, 0, 0, 0}, Case{55, 56, 56, 1}, Case{0, 1000, 100, 50}, Case{0, -5, 0, 0}}) {
+        int volume = c.from;
+        int ticks = 0;
+        while (const auto next = ramp_volume(volume, c.ceiling)) {
+            volume = *next;
+            ++ticks;
+            ASSERT_LE(ticks, 100) << "the ramp never ends";
+        }
+        EXPECT_EQ(volume, c.end) << c.from << " to " << c.ceiling;
+        EXPECT_EQ(ticks, c.ticks) << c.from << " to " << c.ceiling;
+    }
+    // The ceiling 100 keeps the ramp as it always was.
+    EXPECT_EQ(ramp_volume(99, 100), std::nullopt);
+}
+
+TEST(Volume, FadeRisesToTheStartUpVolume)
+{
+    EXPECT_EQ(faded_volume(0, 100), 0);
+    EXPECT_EQ(faded_volume(48, 100), 48);
+    EXPECT_EQ(faded_volume(100, 100), 100);
+    EXPECT_EQ(faded_volume(100, 57), 57);
+    EXPECT_EQ(faded_volume(52, 57), 29); // 29.64, rounded down
+    EXPECT_EQ(faded_volume(100, 0), 0);
+    EXPECT_EQ(faded_volume(100, 1000000000), 100);
+    EXPECT_EQ(faded_volume(-4, 57), 0);
+}
+
+TEST(Texts, PausedApplicationTitleEndsWithTheMark)
+{
+    const QString title = playing_application_title(QStringLiteral("Disk"), QStringLiteral("Tune"), QStringLiteral("Ann"));
+    EXPECT_EQ(shown_application_title(title, false), title);
+    EXPECT_EQ(shown_application_title(title, true), QStringLiteral("Disk - \"Tune\" by Ann (paused)"));
+}
+
 TEST(Position, FailureShowsZeroElseLow16Bits)
 {
     EXPECT_EQ(shown_position(0xFFFFFFFFu), 0);

@@ -2,6 +2,7 @@
 // windows, with skin folders made by the test in a resource folder of its own.
 // Each skin has its own picture sizes and its own disk title, so the windows' sizes
 // and the title label tell which skin is on.
+#include "app/disk_memory.h"
 #include "app/main_window_wiring.h"
 #include "app/skin_menu.h"
 #include "controls/flat_list_box.h"
@@ -324,4 +325,51 @@ TEST_F(SkinMenu, SoundSettingsOpensWithoutBlockingTheMainWindow)
     EXPECT_TRUE(sound.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(sound.isModal());
+}
+
+// The disk remembers the skin chosen: the next start shows it again, in all three
+// windows; a skin the disk no longer has leaves the disk's own.
+TEST_F(SkinMenu, TheChosenSkinIsRememberedForTheNextStart)
+{
+    QTemporaryDir config;
+    const QByteArray saved_no_state = qgetenv("QUILTMARK_NO_STATE");
+    const QByteArray saved_config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("QUILTMARK_NO_STATE", "0");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    write_skin(root.filePath(QStringLiteral("Amber")), kAmber, QStringLiteral("Amber Disk"));
+    const QString file = config.filePath(QStringLiteral("quiltmark/Root Disk.ini"));
+    const auto run_again = [&] {
+        exit_window.reset();
+        nfo.reset();
+        main.reset();
+        process_state().skin_folder.clear();
+        start();
+        recall_disk_state(*main);
+        recall_disk_skin_for_all_windows(*main);
+    };
+
+    run_again(); // the first run: nothing remembered
+    expect_sizes(kRoot);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    choose(QStringLiteral("Amber"));
+    remember_disk_state(*main);
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    run_again();
+    expect_sizes(kAmber);
+    EXPECT_EQ(main->title->caption(), QStringLiteral("Amber Disk"));
+    EXPECT_EQ(process_state().skin_folder, QStringLiteral("Amber"));
+    // Kept as it was when nothing changed.
+    remember_disk_state(*main);
+
+    run_again();
+    expect_sizes(kAmber);
+    QDir(root.filePath(QStringLiteral("Amber"))).removeRecursively();
+    run_again(); // the skin is gone from the disk
+    expect_sizes(kRoot);
+    EXPECT_EQ(main->title->caption(), QStringLiteral("Root Disk"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+
+    qputenv("QUILTMARK_NO_STATE", saved_no_state);
+    qputenv("XDG_CONFIG_HOME", saved_config);
 }

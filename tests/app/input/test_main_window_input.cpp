@@ -1,0 +1,151 @@
+// The main window's keys and wheel as the program wires them (app/main_window_input.h),
+// on a real main window with the real music library: which keys repeat, what a
+// pile-up of repeats does, that nothing acts while the window is hidden, Return,
+// and the wheel over the volume areas only.
+#include "app/main_window_input.h"
+#include "controls/flat_list_box.h"
+#include "controls/picture_box.h"
+#include "controls/text_label.h"
+#include "mainwindow/playback.h"
+#include "musicbinding/bassmod_dynamic.h"
+#include "skin/main_input.h"
+#include "tests/mainwindow/playback_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+class MainWindowInput : public Playback {
+protected:
+    void SetUp() override
+    {
+        Playback::SetUp();
+        connect_main_window_input(*form);
+        three_songs();
+        form->show();
+        play_first_song(*form);
+        ASSERT_NE(BASSMOD_MusicIsActive(), 0u);
+    }
+
+    // A key press as the window system delivers it, `repeat` for one of a key held down.
+    bool key(int qt_key, bool repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, qt_key, modifiers, QString(), repeat);
+        QApplication::sendEvent(form.get(), &press);
+        return press.isAccepted();
+    }
+
+    // A wheel turn of `delta` (120 a notch, positive away from the listener) at
+    // `at` in the main window's picture.
+    void wheel(QPoint at, int delta)
+    {
+        QWheelEvent turn(at, form->Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form->Image1, &turn);
+    }
+
+    static int volume() { return static_cast<int>(BASSMOD_GetVolume()); }
+    int playing() const { return form->ListBox1->tag(); }
+};
+
+} // namespace
+
+TEST_F(MainWindowInput, HeldKeysRepeatOnlyForTheVolume)
+{
+    // Held, Space and Right act once: no flipping pause, no skipping on.
+    EXPECT_TRUE(key(Qt::Key_Space));
+    EXPECT_EQ(BASSMOD_MusicIsActive(), 0u);
+    EXPECT_TRUE(key(Qt::Key_Space, true));
+    EXPECT_EQ(BASSMOD_MusicIsActive(), 0u);
+    key(Qt::Key_Space);
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+    key(Qt::Key_Right);
+    EXPECT_EQ(playing(), 1);
+    key(Qt::Key_Right, true);
+    EXPECT_EQ(playing(), 1);
+
+    // Held, Down steps at the keyboard's rate (here some 40 ms apart).
+    key(Qt::Key_Down);
+    for (int i = 0; i < 3; ++i) {
+        QTest::qWait(40);
+        key(Qt::Key_Down, true);
+    }
+    EXPECT_EQ(volume(), 100 - 4 * 7);
+    // Repeats that piled up while the program was busy arrive at once: they count
+    // as one step (a few at most, should this test itself be held up between two).
+    QTest::qWait(40);
+    for (int i = 0; i < 10; ++i)
+        key(Qt::Key_Down, true);
+    EXPECT_LE(volume(), 100 - 5 * 7);
+    EXPECT_GE(volume(), 100 - 7 * 7);
+    // Never below 0, never above 100.
+    for (int i = 0; i < 20; ++i)
+        key(Qt::Key_Minus, false, Qt::KeypadModifier);
+    EXPECT_EQ(volume(), 0);
+    for (int i = 0; i < 20; ++i)
+        key(Qt::Key_Plus, false, Qt::ShiftModifier);
+    EXPECT_EQ(volume(), 100);
+}
+
+TEST_F(MainWindowInput, ReturnPlaysTheSelectedSong)
+{
+    form->ListBox1->setItemIndex(2);
+    EXPECT_TRUE(key(Qt::Key_Return));
+    EXPECT_EQ(playing(), 2);
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("\"Three\""))) << form->windowTitle().toStdString();
+}
+
+TEST_F(MainWindowInput, ShortcutsAndOtherKeysPassAndAHiddenWindowTakesNone)
+{
+    EXPECT_FALSE(key(Qt::Key_Right, false, Qt::ControlModifier));
+    EXPECT_FALSE(key(Qt::Key_Escape));
+    EXPECT_EQ(playing(), 0);
+
+    // Hidden (the goodbye window shows), the window's keys do nothing.
+    form->hide();
+    key(Qt::Key_Space);
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+    EXPECT_EQ(playing(), 0);
+    EXPECT_EQ(volume(), 100);
+}
+
+TEST_F(MainWindowInput, WheelStepsTheVolumeOverTheVolumeAreasOnly)
+{
+    WindowSkin& skin = form->skinned.skin;
+    skin.area_count = 3;
+    skin.area(1) = HotArea{10, 10, 40, 20, QStringLiteral("BUTTON_NEXT"), false, false};
+    skin.area(2) = HotArea{60, 10, 40, 20, QStringLiteral("BUTTON_UP"), false, false};
+    skin.area(3) = HotArea{110, 10, 40, 20, QStringLiteral("BUTTON_DOWN"), false, false};
+
+    // Down over either volume area lowers, up raises: a step a notch.
+    wheel(QPoint(80, 20), -240);
+    EXPECT_EQ(volume(), 86);
+    wheel(QPoint(130, 20), -120);
+    EXPECT_EQ(volume(), 79);
+    wheel(QPoint(130, 20), 120);
+    EXPECT_EQ(volume(), 86);
+    // Half notches add up.
+    wheel(QPoint(80, 20), -60);
+    EXPECT_EQ(volume(), 86);
+    wheel(QPoint(80, 20), -60);
+    EXPECT_EQ(volume(), 79);
+
+    // Elsewhere the wheel is not the volume's: not over the other area, not on the
+    // volume area's outer column (the strict hot-area test).
+    wheel(QPoint(30, 20), -120);
+    wheel(QPoint(60, 20), -120);
+    wheel(QPoint(200, 100), -120);
+    EXPECT_EQ(volume(), 79);
+    EXPECT_EQ(playing(), 0);
+}
+
+TEST_F(MainWindowInput, TheDiskTitlesHintListsTheKeys)
+{
+    EXPECT_EQ(form->title->toolTip(), main_keys_hint());
+}

@@ -1,0 +1,90 @@
+// The main window's keys and wheel: which button's command each key runs, which
+// keys repeat, modifiers, and the wheel's notches.
+#include "skin/main_input.h"
+
+#include <gtest/gtest.h>
+#include <climits>
+#include <vector>
+
+namespace {
+
+using Kind = MainKeyAction::Kind;
+
+struct KeyCase {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Kind kind;
+    MainCommand command;
+    bool repeats;
+};
+
+} // namespace
+
+TEST(MainKeys, EachKeyRunsItsButtonsCommand)
+{
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const std::vector<KeyCase> cases = {
+        {Qt::Key_Space, none, Kind::Button, MainCommand::Music, false},
+        {Qt::Key_MediaPlay, none, Kind::Button, MainCommand::Music, false},
+        {Qt::Key_MediaPause, none, Kind::Button, MainCommand::Music, false},
+        {Qt::Key_MediaTogglePlayPause, none, Kind::Button, MainCommand::Music, false},
+        {Qt::Key_Right, none, Kind::Button, MainCommand::Next, false},
+        {Qt::Key_MediaNext, none, Kind::Button, MainCommand::Next, false},
+        {Qt::Key_Left, none, Kind::Button, MainCommand::Prev, false},
+        {Qt::Key_MediaPrevious, none, Kind::Button, MainCommand::Prev, false},
+        {Qt::Key_Up, none, Kind::Button, MainCommand::Up, true},
+        {Qt::Key_Down, none, Kind::Button, MainCommand::Down, true},
+        // "+" is shifted on many keyboards; the keypad's keys count the same.
+        {Qt::Key_Plus, Qt::ShiftModifier, Kind::Button, MainCommand::Up, true},
+        {Qt::Key_Plus, Qt::KeypadModifier, Kind::Button, MainCommand::Up, true},
+        {Qt::Key_Minus, none, Kind::Button, MainCommand::Down, true},
+        {Qt::Key_Minus, Qt::KeypadModifier, Kind::Button, MainCommand::Down, true},
+        {Qt::Key_N, none, Kind::Button, MainCommand::Nfo, false},
+        {Qt::Key_N, Qt::ShiftModifier, Kind::Button, MainCommand::Nfo, false},
+        {Qt::Key_Return, none, Kind::PlaySelected, MainCommand::None, false},
+        {Qt::Key_Enter, Qt::KeypadModifier, Kind::PlaySelected, MainCommand::None, false},
+    };
+    for (const KeyCase& c : cases) {
+        const MainKeyAction a = main_key_action(c.key, c.modifiers);
+        EXPECT_EQ(a.kind, c.kind) << std::hex << c.key;
+        EXPECT_EQ(a.command, c.command) << std::hex << c.key;
+        EXPECT_EQ(a.repeats, c.repeats) << std::hex << c.key;
+    }
+}
+
+TEST(MainKeys, OtherKeysAndShortcutsDoNothing)
+{
+    // Escape, Q and Tab are no commands (no key quits: the goodbye window comes
+    // only from the quit button); Ctrl, Alt and Meta combinations are the desktop's.
+    for (const int key : {int{Qt::Key_Escape}, int{Qt::Key_Q}, int{Qt::Key_Tab}, int{Qt::Key_M}, int{Qt::Key_PageUp}, 0})
+        EXPECT_EQ(main_key_action(key, Qt::NoModifier).kind, Kind::None) << std::hex << key;
+    for (const Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
+        for (const int key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Up, Qt::Key_N, Qt::Key_Return})
+            EXPECT_EQ(main_key_action(key, m).kind, Kind::None) << std::hex << key << " with " << m;
+}
+
+TEST(MainWheel, WholeNotchesAndTheRestCarriedOver)
+{
+    int rest = 0;
+    EXPECT_EQ(wheel_notches(120, rest), 1);
+    EXPECT_EQ(rest, 0);
+    EXPECT_EQ(wheel_notches(-360, rest), -3);
+    // A touch pad's small steps add up to a notch, in either direction.
+    EXPECT_EQ(wheel_notches(50, rest), 0);
+    EXPECT_EQ(wheel_notches(50, rest), 0);
+    EXPECT_EQ(wheel_notches(50, rest), 1);
+    EXPECT_EQ(rest, 30);
+    EXPECT_EQ(wheel_notches(-150, rest), -1);
+    EXPECT_EQ(rest, 0);
+    // Absurd deltas stay bounded.
+    rest = 0;
+    EXPECT_EQ(wheel_notches(INT_MAX, rest), 100);
+    EXPECT_EQ(wheel_notches(INT_MIN, rest), -100);
+}
+
+TEST(MainKeys, HintNamesEveryKey)
+{
+    const QString hint = main_keys_hint();
+    for (const char* key : {"Space", "Right", "Left", "Up", "Down", "+", "-", "N:", "Return", "Wheel"})
+        EXPECT_TRUE(hint.contains(QLatin1String(key))) << key;
+}
