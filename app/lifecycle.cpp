@@ -10,6 +10,7 @@
 #include "app/skin_menu.h"
 #include "app/startup_trace.h"
 #include "app/termination.h"
+#include "app/window_icon.h"
 #include "controls/animation_effect.h"
 #include "controls/text_label.h"
 #include "desktop/mpris_service.h"
@@ -58,6 +59,7 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
         return StartUp::Fatal;
     }
     startup_milestone(StartupMilestone::Unpacked);
+    set_window_icon(resource_file(QStringLiteral("icon.png")));
 
     // 6. The main window's skin. 7. The skin menu.
     form.skinned.loadskin(resource_file(QStringLiteral("mainskin.ini")));

@@ -7,10 +7,12 @@
 #include "app/termination.h"
 #include "desktop/session_platform.h"
 #include "platform/heap_policy.h"
+#include "platform/qt_notes.h"
 
 int player_main(int argc, char** argv)
 {
     keep_large_blocks_out_of_the_heap();
+    hide_session_notes();
     choose_session_platform();
     prepare_window_system();
     catch_termination_signals();

@@ -219,3 +219,39 @@ QPoint pointer_position()
         return {-1, -1};
     return {x, y};
 }
+
+QImage window_icon(unsigned long window)
+{
+    Display* d = open_display();
+    if (!d)
+        return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon_atom = XInternAtom(d, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(d, window, icon_atom, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success)
+        return {};
+    std::unique_ptr<unsigned char, XFreeer> keep(data);
+    if (type != XA_CARDINAL || format != 32 || !data)
+        return {};
+    // Icons one after the other: width, height, then width * height ARGB pixels;
+    // Xlib hands 32-bit items over as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    QImage largest;
+    for (unsigned long at = 0; at + 2 <= count;) {
+        const unsigned long width = items[at], height = items[at + 1];
+        if (width == 0 || height == 0 || width > 4096 || height > 4096 || at + 2 + width * height > count)
+            break;
+        if (static_cast<int>(width) > largest.width()) {
+            largest = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
+            for (unsigned long y = 0; y < height; ++y)
+                for (unsigned long x = 0; x < width; ++x)
+                    largest.setPixel(static_cast<int>(x), static_cast<int>(y),
+                                     static_cast<QRgb>(items[at + 2 + y * width + x]));
+        }
+        at += 2 + width * height;
+    }
+    return largest;
+}

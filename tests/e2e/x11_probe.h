@@ -39,6 +39,10 @@ QString window_name(unsigned long window);
 // none or does not exist.
 std::optional<unsigned long> window_opacity(unsigned long window);
 
+// The largest of the window's _NET_WM_ICON pictures (ARGB32); null when it has
+// none or does not exist.
+QImage window_icon(unsigned long window);
+
 // Sets the root window's background to `colour` and repaints it, so that what a
 // shaped window cuts away shows a colour no skin uses. False without a display.
 bool paint_root(QRgb colour);

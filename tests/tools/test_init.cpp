@@ -53,3 +53,20 @@ TEST(Init, KeepsWhatIsBesideAndRefusesAFolderInUse)
     QDir().mkpath(temp.filePath("fresh/empty"));
     EXPECT_EQ(pack({"--init", temp.filePath("fresh/empty")}).code, 0);
 }
+
+// Outside a desktop session (no XDG_RUNTIME_DIR: root over ssh, a build machine)
+// the packer says only its own words, none of Qt's notes.
+TEST(Init, SaysOnlyItsOwnWordsWithoutADesktopSession)
+{
+    const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir temp;
+    const PackRun init = pack({"--init", "resources"}, temp.path());
+    const PackRun check = pack({"--check", "resources"}, temp.path());
+    if (!session.isNull())
+        qputenv("XDG_RUNTIME_DIR", session);
+    EXPECT_EQ(init.code, 0);
+    EXPECT_TRUE(init.err.isEmpty()) << init.err.toStdString();
+    EXPECT_FALSE(check.err.contains("QStandardPaths")) << check.err.toStdString();
+    EXPECT_FALSE(check.out.contains("QStandardPaths")) << check.out.toStdString();
+}

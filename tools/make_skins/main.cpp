@@ -12,6 +12,7 @@
 // in, lettered from the skin's generell.ini and the songs of the given one.
 // Runs without a display (Qt's offscreen platform). Exit status 0 on success,
 // 1 with a message on standard error otherwise.
+#include "platform/qt_notes.h"
 #include "tools/make_skins/mock_controls.h"
 #include "tools/make_skins/recipe.h"
 #include "tools/make_skins/skin_sources.h"
@@ -85,24 +86,13 @@ void draw_skin_window(WindowKind kind, const QString& file, const Recipe& recipe
     }
 }
 
-// Keeps the build's output quiet: a build machine has no session, so Qt's note
-// about the missing run-time folder is expected; everything else is shown.
-void message_filter(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtFatalMsg)
-        std::abort();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(message_filter);
+    hide_session_notes(); // a build machine has no session
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4 || args.size() > 6) {

@@ -4,6 +4,7 @@
 #include "disk_writer.h"
 #include "kit_commands.h"
 #include "player_strip.h"
+#include "platform/qt_notes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
 {
     // The check tries the DOS font in a font table: a GUI application, on no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    hide_session_notes();
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
