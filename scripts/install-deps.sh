@@ -15,6 +15,7 @@ packages=(
   heroes-sound-tracks circuslinux-data console-data
   zlib1g-dev libfreetype-dev fonts-dejavu-core
   liblzma-dev libc6-dev binutils util-linux mount
+  dpkg-dev file
 )
 if (($#)); then
   packages=("$@")

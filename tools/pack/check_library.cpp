@@ -17,7 +17,8 @@ LibraryTrial::LibraryTrial(const QString& resources, KitReport& report)
     const QString path = resolve_nocase(resources, file);
     const QString shown = QFileInfo(path).isFile() ? shown_name(resources, path) : file;
     const QString stops = QStringLiteral("the disk stops at once with \"%1\". ").arg(QLatin1String(kUnableToInitSound));
-    const QString advice = QStringLiteral("Copy build/lib/bassmod.so of Quiltmark here as bassmod.dll "
+    const QString advice = QStringLiteral("Copy build/lib/bassmod.so of Quiltmark (installed: "
+                                          "/usr/lib/quiltmark/bassmod.so) here as bassmod.dll "
                                           "(quiltmark-pack --init puts it in).");
     if (!QFileInfo(path).isFile()) {
         report.error(shown, QString(), QStringLiteral("missing: ") + stops + advice);

@@ -1,12 +1,12 @@
 // quiltmark-pack: makes a music disk from the player and a resource folder, checks
 // a resource folder, writes a starter one, or lists what a disk carries.
+#include "companion_program.h"
 #include "disk_reader.h"
 #include "disk_writer.h"
 #include "kit_commands.h"
 #include "player_strip.h"
 #include "platform/qt_notes.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -53,7 +53,9 @@ const char* const kUsage =
     "\n"
     "A resource folder holds mainskin.ini, nfoskin.ini, exitskin.ini, generell.ini, the\n"
     "pictures they name, dos_font.fon, bassmod.dll, and one sub-folder per further skin.\n"
-    "Ship the disk with a folder Files/ holding the modules and Quiltmark.nfo beside it.\n";
+    "Ship the disk with a folder Files/ holding the modules and Quiltmark.nfo beside it.\n"
+    "The player and the starter are looked for beside this program, else in\n"
+    "its folder's " QUILTMARK_PRIVATE_FROM_BIN "/ (where the Debian package installs them).\n";
 
 int fail(const QString& message)
 {
@@ -129,8 +131,8 @@ int main(int argc, char** argv)
     }
 
     const bool portable = take_flag(args, QStringLiteral("--portable"));
-    QString player = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quiltmark"));
-    QString starter = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quiltmark-starter"));
+    QString player = companion_program(QCoreApplication::applicationDirPath(), QStringLiteral("quiltmark"));
+    QString starter = companion_program(QCoreApplication::applicationDirPath(), QStringLiteral("quiltmark-starter"));
     for (const auto& [option, value] : {std::pair{QStringLiteral("--player"), &player},
                                         std::pair{QStringLiteral("--starter"), &starter}})
         if (!take_path(args, option, *value))
