@@ -25,7 +25,9 @@ const char* const kUsage =
     "      symbols and debug information (with binutils' strip); --keep-symbols\n"
     "      writes it as it is, for debugging a disk. The folder is checked first (as\n"
     "      --check, with Files/ and Quiltmark.nfo beside OUTPUT); an error stops the\n"
-    "      packing with exit status 2 and nothing written. --no-check skips the check.\n"
+    "      packing with exit status 2 and nothing written, but for a disk none of whose\n"
+    "      songs plays: the songs lie beside the disk, so that is only a warning here.\n"
+    "      --no-check skips the check.\n"
     "  quiltmark-pack --portable RESOURCE_FOLDER OUTPUT [--player PATH] [--starter PATH]\n"
     "                [--files DIR] [--nfo FILE] [--no-check]\n"
     "      Writes a portable disk, which also starts where Qt 6, libopenmpt, SDL2,\n"
@@ -140,8 +142,12 @@ int main(int argc, char** argv)
     if (args.size() != 2)
         return fail(QStringLiteral("expected RESOURCE_FOLDER and OUTPUT\n") + QString::fromLatin1(kUsage));
 
-    if (!check.skip && !run_check(check.input(args.at(0), folder_beside(args.at(1)))))
-        return kCheckFailed;
+    if (!check.skip) {
+        KitCheckInput input = check.input(args.at(0), folder_beside(args.at(1)));
+        input.silent_disk = Severity::Warning;
+        if (!run_check(input))
+            return kCheckFailed;
+    }
     QTemporaryDir strip_work;
     if (!keep_symbols) {
         const StrippedPlayer stripped = strip_player(player, strip_work.path());
