@@ -4,6 +4,7 @@
 #include "disk_writer.h"
 #include "kit_commands.h"
 #include "player_strip.h"
+#include "platform/version.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +52,7 @@ const char* const kUsage =
     "  quiltmark-pack --list DISK\n"
     "      Shows whether a disk is ordinary or portable and lists what it carries.\n"
     "  quiltmark-pack --help\n"
+    "  quiltmark-pack --version\n"
     "\n"
     "A resource folder holds mainskin.ini, nfoskin.ini, exitskin.ini, generell.ini, the\n"
     "pictures they name, dos_font.fon, bassmod.dll, and one sub-folder per further skin.\n"
@@ -91,6 +93,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
+    if (args.contains(QStringLiteral("--version"))) {
+        std::printf("quiltmark-pack %s\n", kQuiltmarkVersion);
+        return 0;
+    }
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(kUsage, stdout);
         return 0;
