@@ -37,6 +37,7 @@ TEST(Version, ThePackerPrintsTheProjectVersion)
     const PackRun r = pack({"--version"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "quiltmark-pack " + kVersion + "\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(pack({"--help"}).out.count("--version"), 1);
 }
 

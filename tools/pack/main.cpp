@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -88,15 +89,17 @@ bool take_path(QStringList& args, const QString& option, QString& value)
 
 int main(int argc, char** argv)
 {
+    // Answered before Qt starts, which would say things of its own.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quiltmark-pack %s\n", kQuiltmarkVersion);
+            return 0;
+        }
     // The check tries the DOS font in a font table: a GUI application, on no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 
-    if (args.contains(QStringLiteral("--version"))) {
-        std::printf("quiltmark-pack %s\n", kQuiltmarkVersion);
-        return 0;
-    }
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(kUsage, stdout);
         return 0;
