@@ -203,17 +203,17 @@ void SkinFileCheck::key_colour(const QImage& up)
     const QRgb key = up.pixel(0, 0);
     const QString written = skin_picture_name(ini_, folder_, QStringLiteral("MouseUpBitmap")).joined.mid(folder_.size());
     warning(ini_place(kBitmapInfo, QStringLiteral("MouseUpBitmap")),
-            QStringLiteral("\"%1\" has %2 pixel(s) of its top-left pixel's colour (red %3, green %4, blue %5, or "
-                           "up to 16 steps above) that do not touch its edge, the first at x %6, y %7: without a "
+            QStringLiteral("\"%7\" has %1 pixel(s) of its top-left pixel's colour (red %2, green %3, blue %4, or "
+                           "up to 16 steps above) that do not touch its edge, the first at x %5, y %6: without a "
                            "mask they are holes cut through the window. Paint them in another colour, or draw a "
                            "mask.")
-                .arg(written)
                 .arg(holes.count)
                 .arg(qRed(key))
                 .arg(qGreen(key))
                 .arg(qBlue(key))
                 .arg(holes.first.x())
-                .arg(holes.first.y()));
+                .arg(holes.first.y())
+                .arg(written));
 }
 
 void SkinFileCheck::jpeg_mask(const QImage& mask, const QString& written)
@@ -221,11 +221,11 @@ void SkinFileCheck::jpeg_mask(const QImage& mask, const QString& written)
     const int specks = near_white_pixels(mask);
     if (specks > 0)
         warning(ini_place(kBitmapInfo, QStringLiteral("MaskBitmap")),
-                QStringLiteral("\"%1\" has %2 near-white pixel(s) (240 or more in red, green and blue, but not "
+                QStringLiteral("\"%2\" has %1 near-white pixel(s) (240 or more in red, green and blue, but not "
                                "pure white) that stay in the window: JPEG noise will leave specks; save the mask "
                                "as BMP.")
-                    .arg(written)
-                    .arg(specks));
+                    .arg(specks)
+                    .arg(written));
 }
 
 void SkinFileCheck::hot_areas()
