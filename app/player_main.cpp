@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/early_start.h"
+#include "app/information_options.h"
 #include "app/lifecycle.h"
 #include "app/startup_trace.h"
 #include "app/termination.h"
@@ -11,6 +12,8 @@
 
 int player_main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = answer_information_option(argc, argv))
+        return *answered;
     keep_large_blocks_out_of_the_heap();
     hide_session_notes();
     choose_session_platform();

@@ -1,6 +1,6 @@
 #pragma once
-// The whole program from its entry point: the signals caught, the work that
-// needs no display begun on a worker thread, the application object, the
-// handlers of the ways a program ends, and the player's run. Returns the exit
-// status (see run_player).
+// The whole program from its entry point: --version and --help answered (and
+// nothing else done), else the signals caught, the work that needs no display
+// begun on a worker thread, the application object, the handlers of the ways a
+// program ends, and the player's run. Returns the exit status (see run_player).
 int player_main(int argc, char** argv);

@@ -99,6 +99,20 @@ const IniFile::Entry* IniFile::find(const QString& section, const QString& key) 
     return nullptr;
 }
 
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList names;
+    for (const Section& s : sections_) {
+        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const Entry& e : s.entries)
+            if (!names.contains(e.key, Qt::CaseInsensitive))
+                names.append(e.key);
+        break;
+    }
+    return names;
+}
+
 QString IniFile::read_string(const QString& section, const QString& key, const QString& fallback) const
 {
     const Entry* e = find(section, key);

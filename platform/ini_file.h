@@ -10,6 +10,7 @@
 // - a missing file, section or key gives the default.
 // Files are read as 8-bit (Latin-1) text. Reading never throws.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // The value, or `fallback` when the section or key is missing. A present key
     // with an empty value gives the empty text, not the fallback.
     QString read_string(const QString& section, const QString& key, const QString& fallback) const;
+    // The keys of the section in the order of the file (of duplicates, each once);
+    // empty when the section is missing.
+    QStringList keys(const QString& section) const;
     // Decimal, "0x" or "$" hexadecimal; missing key or text that is not a number gives `fallback`.
     std::int32_t read_integer(const QString& section, const QString& key, std::int32_t fallback) const;
     // An integer: 0 is false, anything else true; missing or not a number gives `fallback`.

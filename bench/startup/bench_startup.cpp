@@ -13,6 +13,7 @@
 // player built with its milestones reported (bench_startup_player).
 // Needs an X server (run under xvfb-run) and a built demo (target demo_resources).
 #include "bench/support/demo_disk.h"
+#include "bench/support/machine_load.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,18 +128,6 @@ double median(std::vector<double> values)
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-std::uint64_t idle_ticks(std::uint64_t& total)
-{
-    QFile stat(QStringLiteral("/proc/stat"));
-    total = 0;
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
-    for (int i = 1; i < fields.size(); ++i)
-        total += fields[i].toULongLong();
-    return fields.size() > 5 ? fields[4].toULongLong() + fields[5].toULongLong() : 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,15 +148,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::uint64_t total_before = 0, total_after = 0;
-    const std::uint64_t idle_before = idle_ticks(total_before);
+    const CpuTicks ticks_before = cpu_ticks();
     std::vector<Run> player, bare;
     for (int i = 0; i < runs; ++i) {
         // Alternated, so both see the same machine load.
         bare.push_back(run_once(display, QStringLiteral(BARE_WINDOW), work.path(), QString()));
         player.push_back(run_once(display, disk + "/quiltmark", disk, work.filePath("sound.raw")));
     }
-    const std::uint64_t idle_after = idle_ticks(total_after);
+    const CpuTicks ticks_after = cpu_ticks();
     XCloseDisplay(display);
 
     auto median_of = [](const std::vector<Run>& v, auto value) {
@@ -182,10 +170,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_startup: a program did not become ready in time\n");
         return 1;
     }
-    const double busy = total_after > total_before
-        ? 100.0 * (1.0 - static_cast<double>(idle_after - idle_before) / static_cast<double>(total_after - total_before))
-        : 0;
-    std::printf("machine busy %.0f %% during the runs (all cores)\n", busy);
+    std::printf("machine busy %.0f %% during the runs (all cores)\n", busy_percent(ticks_before, ticks_after));
     std::printf("disk start-up, median of %d runs, ms from process start:\n", runs);
     const std::pair<const char*, const char*> steps[] = {
         {"application", "application object"}, {"unpacked", "archive unpacked"},

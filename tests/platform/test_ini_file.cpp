@@ -78,3 +78,11 @@ TEST(IniFile, MissingFileGivesDefaults)
     file.close();
     EXPECT_EQ(IniFile::load(temp.path() + "/x.ini").read_string("Color", "title", ""), QString::fromLatin1("\xE9t\xE9"));
 }
+
+TEST(IniFile, KeysOfTheFirstSectionOfANameInFileOrderEachOnce)
+{
+    const IniFile f = ini("[MODs]\r\nname1=a\r\n; file9=x\r\nFILE1=a.mod\r\nname1=b\r\nempty=\r\n"
+                          "[other]\r\nkey=1\r\n[mods]\r\nname2=c\r\n");
+    EXPECT_EQ(f.keys("mods"), QStringList({"name1", "FILE1", "empty"}));
+    EXPECT_TRUE(f.keys("missing").isEmpty());
+}

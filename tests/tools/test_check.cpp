@@ -1,7 +1,7 @@
 // The check before packing: a starter folder with its song packs without a word;
 // each mistake a release group makes is named at packing time, with its file and
 // key, as an error (nothing packed, exit status 2) or a warning (packed).
-#include "pack_run.h"
+#include "kit_fixture.h"
 #include "tests/support/module_writer.h"
 
 #include <QDir>
@@ -14,63 +14,6 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-
-namespace {
-
-// A disk folder as a group lays it out after --init: resources/, Files/ with the
-// song the starter generell.ini names, Quiltmark.nfo.
-class KitCheck : public ::testing::Test {
-public: // the table's mistakes reach into the disk folder
-    void SetUp() override
-    {
-        const PackRun init = pack({"--init", res()});
-        ASSERT_EQ(init.code, 0) << init.err.toStdString();
-        save_file(files("song1.xm").toStdString(), write_xm(tone_module(8)));
-    }
-
-    QString disk(const QString& name = QString()) const { return temp.filePath("disk/" + name); }
-    QString res(const QString& name = QString()) const { return temp.filePath("disk/resources/" + name); }
-    QString files(const QString& name) const { return temp.filePath("disk/Files/" + name); }
-
-    // Packs the disk beside its Files/ and NFO, with the player beside the packer.
-    PackRun pack_disk() const { return pack({res(), disk("quiltmark"), "--player", QStringLiteral(QUILTMARK_PLAYER)}); }
-
-    QTemporaryDir temp;
-};
-
-// The "error:" and "warning:" lines of the packer's output.
-QStringList findings(const QString& err)
-{
-    static const QRegularExpression finding(QStringLiteral("^(error|warning): "));
-    QStringList lines;
-    for (const QString& line : err.split('\n'))
-        if (finding.match(line).hasMatch())
-            lines << line;
-    return lines;
-}
-
-// Replaces the line that starts with `start` in an INI file (removes it when
-// `line` is empty).
-void edit_line(const QString& path, const QString& start, const QString& line)
-{
-    QString text = QString::fromLatin1(read_file(path));
-    const QRegularExpression pattern("^" + QRegularExpression::escape(start) + "[^\\r\\n]*(\\r?\\n)?",
-                                     QRegularExpression::MultilineOption);
-    ASSERT_TRUE(pattern.match(text).hasMatch()) << start.toStdString() << " in " << path.toStdString();
-    text.replace(pattern, line.isEmpty() ? QString() : line + "\n");
-    write_file(path, text.toLatin1());
-}
-
-QSize picture_size(const QString& path) { return QImage(path).size(); }
-
-void save_picture(const QString& path, QSize size, const char* format)
-{
-    QImage picture(size, QImage::Format_RGB888);
-    picture.fill(Qt::black);
-    ASSERT_TRUE(picture.save(path, format));
-}
-
-} // namespace
 
 TEST_F(KitCheck, AStarterFolderWithItsSongPacksWithoutAWord)
 {
@@ -141,10 +84,17 @@ TEST_F(KitCheck, EachMistakeIsNamedAtPackingTimeWithItsFileAndKey)
          },
          "error: generell.ini [MODs] name1: no songs"},
         {"a song missing from Files/",
-         [](KitCheck& k) { QFile::remove(k.files("song1.xm")); },
+         [](KitCheck& k) {
+             k.add_song(2); // the disk still plays
+             QFile::remove(k.files("song1.xm"));
+         },
          "warning: generell.ini [MODs] file1: \"song1.xm\" is not in"},
         {"a song the music library refuses",
-         [](KitCheck& k) { write_file(k.files("SONG1.XM"), QByteArray(4000, 'x')); QFile::remove(k.files("song1.xm")); },
+         [](KitCheck& k) {
+             k.add_song(2); // the disk still plays
+             write_file(k.files("SONG1.XM"), QByteArray(4000, 'x'));
+             QFile::remove(k.files("song1.xm"));
+         },
          "warning: generell.ini [MODs] file1: the music library refuses \"song1.xm\""},
         {"a mask smaller than the pictures",
          [](KitCheck& k) {
@@ -189,8 +139,7 @@ TEST_F(KitCheck, EachMistakeIsNamedAtPackingTimeWithItsFileAndKey)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mistake);
-        QDir(disk()).removeRecursively();
-        SetUp();
+        restart();
         c.make(*this);
         const PackRun r = pack_disk();
         const QStringList found = findings(r.err);
@@ -208,14 +157,16 @@ TEST_F(KitCheck, CheckAloneLooksBesideTheFolderOrWhereItIsToldAndWritesNothing)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(findings(r.err).isEmpty()) << r.err.toStdString();
 
-    // Songs and NFO elsewhere.
+    // Songs and NFO elsewhere: there the only song is missing, so the disk would be silent.
     QDir().mkpath(temp.filePath("elsewhere"));
     r = pack({"--check", res(), "--files", temp.filePath("elsewhere"), "--nfo", temp.filePath("elsewhere/info.txt")});
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 2);
     const QStringList found = findings(r.err);
-    ASSERT_EQ(found.size(), 2) << r.err.toStdString();
+    ASSERT_EQ(found.size(), 3) << r.err.toStdString();
     EXPECT_TRUE(found.at(0).contains("[MODs] file1: \"song1.xm\" is not in " + temp.filePath("elsewhere")));
-    EXPECT_TRUE(found.at(1).startsWith("warning: " + temp.filePath("elsewhere/info.txt") + ": no NFO text"));
+    EXPECT_TRUE(found.at(1).startsWith("error: generell.ini [MODs]: none of the 1 song(s) can be played (1 not "
+                                       "found in " + temp.filePath("elsewhere")));
+    EXPECT_TRUE(found.at(2).startsWith("warning: " + temp.filePath("elsewhere/info.txt") + ": no NFO text"));
 
     edit_line(res("mainskin.ini"), "MouseUpBitmap=", QString());
     r = pack({"--check", res()});

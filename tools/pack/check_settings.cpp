@@ -6,7 +6,6 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "player/placement_keys.h"
-#include "player/song_catalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,52 +56,6 @@ void check_nfo_face(const IniFile& ini, const QString& shown, const QStringList&
                    QStringLiteral("\"%1\" is not the face of dos_font.fon (\"%2\"): the NFO text is drawn in "
                                   "another font wherever \"%1\" is not installed. Name the face of dos_font.fon.")
                        .arg(face, faces.join(QStringLiteral("\", \""))));
-}
-
-void check_songs(const IniFile& ini, const QString& shown, const SettingsCheck& check, KitReport& report)
-{
-    const QString section = QStringLiteral("MODs");
-    const SongCatalogue songs = read_song_catalogue(ini);
-    if (songs.count() == 0) {
-        report.error(shown, ini_place(section, QStringLiteral("name1")),
-                     QStringLiteral("no songs: the list is empty and nothing plays. Add name1=<title> and "
-                                    "file1=<module file in Files/>, then name2, file2, ... (the list ends at "
-                                    "the first number without a name)."));
-        return;
-    }
-    const bool look_for_files = !check.files_folder.isEmpty();
-    if (look_for_files && !QFileInfo(check.files_folder).isDir()) {
-        report.warning(shown, ini_place(section, QStringLiteral("file1")),
-                       QStringLiteral("there is no folder %1, so no song plays. Put the modules there.")
-                           .arg(QDir::toNativeSeparators(check.files_folder)));
-        return;
-    }
-    for (int i = 0; i < songs.count(); ++i) {
-        const QString place = ini_place(section, QStringLiteral("file%1").arg(i + 1));
-        const QString title = songs.titles.at(i);
-        const QString file = songs.files.at(i);
-        if (file.isEmpty()) {
-            report.warning(shown, place,
-                           QStringLiteral("song \"%1\" names no module file: it stays silent. Name its file "
-                                          "in Files/.")
-                               .arg(title));
-            continue;
-        }
-        if (!look_for_files)
-            continue;
-        const QString path = resolve_nocase(check.files_folder, file);
-        if (!QFileInfo(path).isFile())
-            report.warning(shown, place,
-                           QStringLiteral("\"%1\" is not in %2: song \"%3\" stays silent. Copy the module "
-                                          "there (letter case does not matter).")
-                               .arg(file, QDir::toNativeSeparators(check.files_folder), title));
-        else if (check.library && !check.library->accepts(path))
-            report.warning(shown, place,
-                           QStringLiteral("the music library refuses \"%1\" (not a module it plays, or cut "
-                                          "short): song \"%2\" stays silent. Save it again from your tracker "
-                                          "as MOD or XM.")
-                               .arg(file, title));
-    }
 }
 
 } // namespace

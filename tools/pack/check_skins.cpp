@@ -1,6 +1,7 @@
 // The skins: "mainskin.ini", "nfoskin.ini" and "exitskin.ini" of every skin
 // folder, read with the skin engine's own readers.
 #include "kit_checks.h"
+#include "outline_faults.h"
 
 #include "platform/error.h"
 #include "platform/file_lookup.h"
@@ -8,6 +9,7 @@
 #include "platform/text.h"
 #include "skin/commands.h"
 #include "skin/hot_area_lines.h"
+#include "skin/picture_loader.h"
 #include "skin/skin_loader.h"
 
 #include <QDir>
@@ -94,6 +96,8 @@ private:
     std::optional<QImage> picture(const QString& key, const QString& look);
     void pictures();
     void mask(const QImage& up);
+    void key_colour(const QImage& up);
+    void jpeg_mask(const QImage& mask, const QString& written);
     void hot_areas();
     void hot_area(int number);
 
@@ -163,12 +167,15 @@ void SkinFileCheck::mask(const QImage& up)
     const QString place = ini_place(kBitmapInfo, key);
     const SkinPictureName name = skin_picture_name(ini_, folder_, key);
     const QString written = name.joined.mid(folder_.size());
-    if (written.isEmpty())
-        return; // no mask: the window is cut by the colour of the picture's top-left pixel
+    if (written.isEmpty()) {
+        key_colour(up); // no mask: the window is cut by the colour of the picture's top-left pixel
+        return;
+    }
     if (!mask_in_use(name)) {
         warning(place, QStringLiteral("\"%1\" not found: the window is cut by the colour of MouseUpBitmap's "
                                       "top-left pixel instead. Correct the name, or remove the key.")
                            .arg(written));
+        key_colour(up);
         return;
     }
     try {
@@ -179,11 +186,46 @@ void SkinFileCheck::mask(const QImage& up)
                                           "so part of the picture and its buttons is lost or the window has an "
                                           "empty edge. Draw the mask at the pictures' size.")
                                .arg(size_text(mask.size()), size_text(up.size())));
+        if (is_jpeg_name(name.joined))
+            jpeg_mask(mask, written);
     } catch (const QuiltError& e) {
         error(place, QStringLiteral("\"%1\" cannot be read: %2. The mask is a BMP or JPEG picture whose pure "
                                     "white pixels are cut out of the window.")
                          .arg(written, e.message()));
     }
+}
+
+void SkinFileCheck::key_colour(const QImage& up)
+{
+    const KeyColourHoles holes = key_colour_holes(up);
+    if (holes.count == 0)
+        return;
+    const QRgb key = up.pixel(0, 0);
+    const QString written = skin_picture_name(ini_, folder_, QStringLiteral("MouseUpBitmap")).joined.mid(folder_.size());
+    warning(ini_place(kBitmapInfo, QStringLiteral("MouseUpBitmap")),
+            QStringLiteral("\"%7\" has %1 pixel(s) of its top-left pixel's colour (red %2, green %3, blue %4, or "
+                           "up to 16 steps above) that do not touch its edge, the first at x %5, y %6: without a "
+                           "mask they are holes cut through the window. Paint them in another colour, or draw a "
+                           "mask.")
+                .arg(holes.count)
+                .arg(qRed(key))
+                .arg(qGreen(key))
+                .arg(qBlue(key))
+                .arg(holes.first.x())
+                .arg(holes.first.y())
+                .arg(written));
+}
+
+void SkinFileCheck::jpeg_mask(const QImage& mask, const QString& written)
+{
+    const int specks = near_white_pixels(mask);
+    if (specks > 0)
+        warning(ini_place(kBitmapInfo, QStringLiteral("MaskBitmap")),
+                QStringLiteral("\"%2\" has %1 near-white pixel(s) (240 or more in red, green and blue, but not "
+                               "pure white) that stay in the window: JPEG noise will leave specks; save the mask "
+                               "as BMP.")
+                    .arg(specks)
+                    .arg(written));
 }
 
 void SkinFileCheck::hot_areas()

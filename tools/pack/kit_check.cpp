@@ -19,9 +19,11 @@ KitReport check_kit(const KitCheckInput& input)
     SettingsCheck settings;
     settings.files_folder = input.files_folder;
     settings.library = &library;
+    settings.silent_disk = input.silent_disk;
     settings.dos_font_faces = check_dos_font(resources, report);
     check_settings(resources, settings, report);
     if (!input.nfo_file.isEmpty())
         check_nfo(input.nfo_file, report);
+    check_unused_files(resources, report);
     return report;
 }

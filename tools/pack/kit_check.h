@@ -15,6 +15,10 @@ struct KitCheckInput {
     QString resource_folder;
     QString files_folder; // the disk's Files folder; empty: the songs' files are not looked for
     QString nfo_file;     // the disk's NFO text; empty: not checked
+    // A disk none of whose songs plays: an error for --check; a warning when
+    // packing, as the songs lie beside the disk, not in it, and the group may lay
+    // them out after packing.
+    Severity silent_disk = Severity::Error;
 };
 
 KitReport check_kit(const KitCheckInput& input);

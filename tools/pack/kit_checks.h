@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class IniFile;
+
 // The skins of a resource folder: "" for the folder itself, then every
 // sub-folder's name followed by '/'.
 QStringList skin_folders(const QString& resources);
@@ -42,11 +44,21 @@ struct SettingsCheck {
     QString files_folder;     // empty: the songs' files are not looked for
     const LibraryTrial* library = nullptr;
     QStringList dos_font_faces; // empty: the NFO face is not compared
+    Severity silent_disk = Severity::Error; // a disk none of whose songs plays
 };
+
+// The songs of [MODs] of the disk's own "generell.ini" (shown as `shown`): gaps
+// in their numbering, their files in Files/, whether any of them plays.
+void check_songs(const IniFile& ini, const QString& shown, const SettingsCheck& check, KitReport& report);
 
 // "generell.ini" of every skin: the places of [Posi], the NFO face, and for the
 // folder itself the songs of [MODs].
 void check_settings(const QString& resources, const SettingsCheck& check, KitReport& report);
+
+// Files of the folder that the disk never reads: warned about with their size.
+// Run last: after an error only files of a known kind (backups, drawing
+// programs' files, file managers' notes) are named.
+void check_unused_files(const QString& resources, KitReport& report);
 
 // The NFO text: present, named as the player looks for it, and code page 437
 // rather than UTF-8.

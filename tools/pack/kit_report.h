@@ -15,6 +15,10 @@ struct Finding {
 
 class KitReport {
 public:
+    void add(Severity severity, const QString& file, const QString& place, const QString& text)
+    {
+        findings_.push_back({severity, file, place, text});
+    }
     void error(const QString& file, const QString& place, const QString& text)
     {
         findings_.push_back({Severity::Error, file, place, text});

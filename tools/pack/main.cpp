@@ -6,11 +6,13 @@
 #include "kit_commands.h"
 #include "player_strip.h"
 #include "platform/qt_notes.h"
+#include "platform/version.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -26,7 +28,9 @@ const char* const kUsage =
     "      symbols and debug information (with binutils' strip); --keep-symbols\n"
     "      writes it as it is, for debugging a disk. The folder is checked first (as\n"
     "      --check, with Files/ and Quiltmark.nfo beside OUTPUT); an error stops the\n"
-    "      packing with exit status 2 and nothing written. --no-check skips the check.\n"
+    "      packing with exit status 2 and nothing written, but for a disk none of whose\n"
+    "      songs plays: the songs lie beside the disk, so that is only a warning here.\n"
+    "      --no-check skips the check.\n"
     "  quiltmark-pack --portable RESOURCE_FOLDER OUTPUT [--player PATH] [--starter PATH]\n"
     "                [--files DIR] [--nfo FILE] [--no-check]\n"
     "      Writes a portable disk, which also starts where Qt 6, libopenmpt, SDL2,\n"
@@ -50,6 +54,7 @@ const char* const kUsage =
     "  quiltmark-pack --list DISK\n"
     "      Shows whether a disk is ordinary or portable and lists what it carries.\n"
     "  quiltmark-pack --help\n"
+    "  quiltmark-pack --version\n"
     "\n"
     "A resource folder holds mainskin.ini, nfoskin.ini, exitskin.ini, generell.ini, the\n"
     "pictures they name, dos_font.fon, bassmod.dll, and one sub-folder per further skin.\n"
@@ -87,6 +92,12 @@ bool take_path(QStringList& args, const QString& option, QString& value)
 
 int main(int argc, char** argv)
 {
+    // Answered before Qt starts, which would say things of its own.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quiltmark-pack %s\n", kQuiltmarkVersion);
+            return 0;
+        }
     // The check tries the DOS font in a font table: a GUI application, on no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     hide_session_notes();
@@ -144,8 +155,12 @@ int main(int argc, char** argv)
     if (args.size() != 2)
         return fail(QStringLiteral("expected RESOURCE_FOLDER and OUTPUT\n") + QString::fromLatin1(kUsage));
 
-    if (!check.skip && !run_check(check.input(args.at(0), folder_beside(args.at(1)))))
-        return kCheckFailed;
+    if (!check.skip) {
+        KitCheckInput input = check.input(args.at(0), folder_beside(args.at(1)));
+        input.silent_disk = Severity::Warning;
+        if (!run_check(input))
+            return kCheckFailed;
+    }
     QTemporaryDir strip_work;
     if (!keep_symbols) {
         const StrippedPlayer stripped = strip_player(player, strip_work.path());

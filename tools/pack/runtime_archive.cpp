@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <lzma.h>
 #include <memory>
 
@@ -42,18 +42,40 @@ bool encode(lzma_stream& xz, const char* data, qint64 size, bool finish, QIODevi
     }
 }
 
+// The encoder for `threads` threads (0: every core) on `content_size` bytes.
+lzma_ret start_encoder(lzma_stream& xz, std::uint32_t threads, quint64 content_size)
+{
+    constexpr std::uint32_t kPreset = 6;
+    if (threads == 0)
+        threads = std::max<std::uint32_t>(1, lzma_cputhreads());
+    if (threads == 1)
+        return lzma_easy_encoder(&xz, kPreset, LZMA_CHECK_CRC64);
+    lzma_mt mt{};
+    mt.threads = threads;
+    // Two blocks per thread keep every thread busy to the end, though blocks
+    // compress at different speeds; each block starts its dictionary afresh, so
+    // fewer, larger blocks would compress a little better, more would balance better.
+    // No block below 1 MiB: beyond that the stream only grows.
+    constexpr quint64 kMinBlock = 1 << 20;
+    mt.block_size = std::max<quint64>(kMinBlock, (content_size + 2 * threads - 1) / (2 * threads));
+    mt.preset = kPreset;
+    mt.check = LZMA_CHECK_CRC64;
+    return lzma_stream_encoder_mt(&xz, &mt);
+}
+
 } // namespace
 
-QString write_runtime_archive(const QList<RuntimeFile>& files, QIODevice& out)
+QString RuntimeStage::stage(const QList<RuntimeFile>& files)
 {
-    QTemporaryDir stage;
-    if (!stage.isValid())
+    if (!folder_.isValid())
         return QStringLiteral("cannot create a temporary folder");
     const QString strip = QStandardPaths::findExecutable(QStringLiteral("strip"));
 
     // The staged contents: stripped copies, the files themselves, or `content`.
-    QList<QString> paths;
-    QByteArray index = QByteArray(QM_RUNTIME_ARCHIVE_MAGIC) + big_endian<quint32>(files.size());
+    files_ = files;
+    paths_.clear();
+    content_size_ = 0;
+    index_ = QByteArray(QM_RUNTIME_ARCHIVE_MAGIC) + big_endian<quint32>(files.size());
     for (int i = 0; i < files.size(); ++i) {
         const RuntimeFile& f = files.at(i);
         QString path = f.source;
@@ -61,7 +83,7 @@ QString write_runtime_archive(const QList<RuntimeFile>& files, QIODevice& out)
         if (!f.source.isEmpty() && f.strip) {
             if (strip.isEmpty())
                 return QStringLiteral("a portable disk needs binutils' strip, which is not installed");
-            path = stage.filePath(QString::number(i));
+            path = folder_.filePath(QString::number(i));
             QProcess p;
             p.start(strip, {QStringLiteral("--strip-unneeded"), QStringLiteral("-o"), path, f.source});
             if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -69,36 +91,51 @@ QString write_runtime_archive(const QList<RuntimeFile>& files, QIODevice& out)
         }
         if (!path.isEmpty())
             size = static_cast<quint64>(QFileInfo(path).size());
-        paths << path;
+        paths_ << path;
+        content_size_ += size;
         const QByteArray name = f.name.toUtf8();
-        index += big_endian<quint16>(static_cast<quint16>(name.size())) + name;
-        index += char(f.executable ? QM_ENTRY_EXECUTABLE : QM_ENTRY_FILE);
-        index += big_endian<quint64>(size);
+        index_ += big_endian<quint16>(static_cast<quint16>(name.size())) + name;
+        index_ += char(f.executable ? QM_ENTRY_EXECUTABLE : QM_ENTRY_FILE);
+        index_ += big_endian<quint64>(size);
     }
-    if (out.write(index) != index.size())
+    return {};
+}
+
+QString RuntimeStage::write(QIODevice& out, std::uint32_t threads) const
+{
+    if (out.write(index_) != index_.size())
         return QStringLiteral("cannot write the runtime archive");
 
     lzma_stream xz = LZMA_STREAM_INIT;
-    if (lzma_easy_encoder(&xz, 6, LZMA_CHECK_CRC64) != LZMA_OK)
+    if (start_encoder(xz, threads, content_size_) != LZMA_OK) {
+        lzma_end(&xz);
         return QStringLiteral("cannot start the xz encoder");
+    }
     const std::unique_ptr<lzma_stream, void (*)(lzma_stream*)> guard(&xz, lzma_end);
-    for (int i = 0; i < files.size(); ++i) {
-        if (paths.at(i).isEmpty()) {
-            if (!encode(xz, files.at(i).content.constData(), files.at(i).content.size(), false, out))
+    for (int i = 0; i < files_.size(); ++i) {
+        if (paths_.at(i).isEmpty()) {
+            if (!encode(xz, files_.at(i).content.constData(), files_.at(i).content.size(), false, out))
                 return QStringLiteral("cannot write the runtime archive");
             continue;
         }
-        QFile in(paths.at(i));
+        QFile in(paths_.at(i));
         if (!in.open(QIODevice::ReadOnly))
-            return QStringLiteral("cannot read %1").arg(files.at(i).source);
+            return QStringLiteral("cannot read %1").arg(files_.at(i).source);
         char buffer[1 << 16];
         for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;)
             if (n < 0 || !encode(xz, buffer, n, false, out))
-                return QStringLiteral("cannot pack %1").arg(files.at(i).source);
+                return QStringLiteral("cannot pack %1").arg(files_.at(i).source);
     }
     if (!encode(xz, nullptr, 0, true, out))
         return QStringLiteral("cannot write the runtime archive");
     return {};
+}
+
+QString write_runtime_archive(const QList<RuntimeFile>& files, QIODevice& out)
+{
+    RuntimeStage stage;
+    const QString error = stage.stage(files);
+    return error.isEmpty() ? stage.write(out) : error;
 }
 
 std::optional<QList<RuntimeEntry>> read_runtime_index(QIODevice& disk, qint64 offset, qint64 length)
