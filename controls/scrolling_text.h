@@ -43,6 +43,11 @@ public:
     void setFontColor(ColourNumber colour); // default window text
     ColourNumber fontColor() const;
 
+    // Stops the moves (false) or starts them again (true, as at creation). The
+    // loop keeps its place meanwhile: the text takes up where it stopped.
+    void setRunning(bool running);
+    bool running() const;
+
     // Current horizontal offset of the loop, for tests: 0 when the text is about to
     // enter, growing by pixelJump() per move up to one loop (text width + width).
     int scrollOffset() const;
