@@ -2,6 +2,7 @@
 
 #include "app/disk_file.h"
 #include "app/resource_folder.h"
+#include "app/stale_folders.h"
 #include "musicbinding/bassmod_dynamic.h"
 #include "platform/dynamic_module.h"
 #include "platform/file_lookup.h"
@@ -26,8 +27,9 @@ struct Worker {
     QString temp_folder;
     DynamicModule music_library; // the worker's own hold, until released
     std::mutex mutex;
-    std::condition_variable unpack_done;
-    bool unpacked = false; // guarded by mutex
+    std::condition_variable step_done;
+    bool unpacked = false;     // guarded by mutex
+    bool library_done = false; // guarded by mutex
 
     void join()
     {
@@ -40,7 +42,23 @@ struct Worker {
     void wait_for_unpack()
     {
         std::unique_lock lock(mutex);
-        unpack_done.wait(lock, [this] { return unpacked; });
+        step_done.wait(lock, [this] { return unpacked; });
+    }
+
+    // Returns at once when the worker never ran.
+    void wait_for_library()
+    {
+        std::unique_lock lock(mutex);
+        step_done.wait(lock, [this] { return library_done || !thread.joinable(); });
+    }
+
+    void tell(bool Worker::*step)
+    {
+        {
+            std::lock_guard lock(mutex);
+            this->*step = true;
+        }
+        step_done.notify_all();
     }
 };
 
@@ -59,8 +77,9 @@ QString own_disk_path()
     return n > 0 ? QFile::decodeName(QByteArray(buffer, static_cast<int>(n))) : QString();
 }
 
-// The worker's two steps: the unpack, handed over as soon as it is done, and
-// then the music library's load, which the start-up needs only later.
+// The worker's steps: the unpack, handed over as soon as it is done, then the
+// music library's load, which the start-up needs only later, and last the
+// removal of the resource folders that killed players left, which nothing waits for.
 void run(Worker& work)
 {
     EarlyUnpack& unpack = *work.unpack;
@@ -73,13 +92,11 @@ void run(Worker& work)
     // Read before the hand-over: the start-up takes `unpack` once told.
     const bool load_library = !unpack.error && unpack.result == UnpackResult::Done;
     const QString folder = unpack.resource_folder;
-    {
-        std::lock_guard lock(work.mutex);
-        work.unpacked = true;
-    }
-    work.unpack_done.notify_all();
+    work.tell(&Worker::unpacked);
     if (load_library)
         work.music_library.open(resolve_nocase(add_backslash(folder), QString::fromLatin1(kMusicLibraryFileName)));
+    work.tell(&Worker::library_done);
+    remove_stale_resource_folders(work.temp_folder);
 }
 
 void abandon()
@@ -155,8 +172,14 @@ bool release_early_music_library()
 {
     if (!worker)
         return false;
-    worker->join();
+    worker->wait_for_library();
     const bool held = worker->music_library.is_open();
     worker->music_library.close();
     return held;
+}
+
+void end_early_start()
+{
+    if (worker)
+        worker->join();
 }

@@ -4,7 +4,8 @@
 // connects to the display and loads its plugins: the resource folder is
 // created, the archive unpacked into it, and the music library (with the
 // libraries it links) loaded once, so that loading it in its own step finds it
-// in memory. Nothing of it is seen before its own step: the start-up takes the
+// in memory. Last, it removes the resource folders that players which were
+// killed left in the temporary folder; nothing waits for that. Nothing of it is seen before its own step: the start-up takes the
 // unpack's results at the unpack step and reports them there, in the usual
 // order; the worker may still be loading the library then, which the library's
 // own step waits for.
@@ -38,7 +39,12 @@ void begin_early_start();
 // the work itself.
 std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QString& temp_folder);
 
-// Waits for the worker to end and lets go of the music library it loaded.
-// Call once the library's own load has run (it then holds the library) and
-// before the resource folder is deleted. True when the worker had loaded it.
+// Waits until the worker has loaded the music library (or found it could not)
+// and lets go of it. Call once the library's own load has run (it then holds
+// the library) and before the resource folder is deleted. True when the worker
+// had loaded it. Does not wait for the worker's last step, the removal of
+// resource folders that killed players left (app/stale_folders.h).
 bool release_early_music_library();
+
+// Waits for the worker to end. Call in the clean-up.
+void end_early_start();

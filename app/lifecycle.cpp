@@ -152,6 +152,7 @@ void FormDestroy()
 {
     ProcessState& s = process_state();
     release_early_music_library(); // the worker may still be loading it from the folder
+    end_early_start();
     if (is_music_library_loaded())
         BASSMOD_Free();
     unload_music_library();

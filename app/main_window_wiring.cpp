@@ -7,6 +7,7 @@
 #include "desktop/mpris_service.h"
 #include "mainwindow/playback.h"
 #include "mainwindow/tform1.h"
+#include "mainwindow/unseen_pause.h"
 #include "musicbinding/bassmod_dynamic.h"
 #include "nfo/tform2.h"
 #include "skin/commands.h"
@@ -80,6 +81,7 @@ void connect_main_window(TForm1& form)
     });
     connect_playback(form);
     connect_main_window_input(form);
+    pause_while_unseen(form);
 }
 
 std::unique_ptr<MprisService> start_media_controls(TForm1& form)

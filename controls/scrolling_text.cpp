@@ -78,6 +78,16 @@ void ScrollingText::setSpeed(int milliseconds)
 
 int ScrollingText::speed() const { return speed_; }
 
+void ScrollingText::setRunning(bool running)
+{
+    if (running)
+        timer_.start();
+    else
+        timer_.stop();
+}
+
+bool ScrollingText::running() const { return timer_.isActive(); }
+
 void ScrollingText::setPixelJump(int pixels) { pixel_jump_ = pixels; }
 int ScrollingText::pixelJump() const { return pixel_jump_; }
 

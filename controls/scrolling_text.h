@@ -47,6 +47,11 @@ public:
     void setHeld(bool held);
     bool held() const { return held_; }
 
+    // Stops the moves (false) or starts them again (true, as at creation). The
+    // loop keeps its place meanwhile: the text takes up where it stopped.
+    void setRunning(bool running);
+    bool running() const;
+
     // Current horizontal offset of the loop, for tests: 0 when the text is about to
     // enter, growing by pixelJump() per move up to one loop (text width + width).
     int scrollOffset() const;

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libopenmpt-dev libsdl2-dev libzip-dev libjpeg62-turbo-dev libx11-dev libxcb1-dev libxext-dev
   fonts-wine fontconfig
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   dbus playerctl weston xwayland qt6-wayland
   heroes-sound-tracks circuslinux-data console-data
   zlib1g-dev libfreetype-dev fonts-dejavu-core

@@ -1,24 +1,30 @@
 // bench_playback [seconds] [rounds]: the playback cost of the whole program. Runs
 // the demo disk (SDL's dummy audio driver, under an X server) and measures the CPU
 // time all its threads spend during `seconds` (default 20) of playing, from one
-// second after its window is mapped; then renders the same song for as many
-// seconds with libopenmpt alone. Alternates the two `rounds` times (default 3)
-// and prints the median ratio, disk against libopenmpt. Needs xvfb-run and a
-// built demo (target demo_resources).
+// second after its window is mapped; then again with its window minimised (by
+// openbox, started for that part); and renders the same song for as many seconds
+// with libopenmpt alone. Alternates the three `rounds` times (default 3) and
+// prints the median ratios, disk shown and disk minimised against libopenmpt.
+// Needs xvfb-run and a built demo (target demo_resources); the minimised part
+// needs openbox and is left out without it.
 #include "bench/support/demo_disk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <thread>
@@ -28,6 +34,7 @@
 namespace {
 
 constexpr double kGoal = 10.0;
+constexpr double kMinimisedGoal = 2.0;
 
 double process_cpu_seconds()
 {
@@ -36,8 +43,88 @@ double process_cpu_seconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// CPU seconds the disk spends while it plays for `seconds`; -1 on failure.
-double disk_cost(Display* display, const QString& disk_folder, int seconds)
+// A 32-bit property of `window` (its first item), or -1 when it has none.
+long long window_property(Display* display, Window window, const char* name, Atom type)
+{
+    const Atom atom = XInternAtom(display, name, True);
+    if (atom == None)
+        return -1;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    long long value = -1;
+    if (XGetWindowProperty(display, window, atom, 0, 1, False, type, &actual, &format, &items, &after, &data) ==
+            Success && data) {
+        if (items == 1 && format == 32)
+            value = static_cast<long long>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return value;
+}
+
+// Polls `done` every 20 ms for up to 10 s; its last answer.
+template <typename Done>
+bool wait_for(Done done)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// openbox on the display for as long as it lives; it takes over the windows
+// that are there already.
+class WindowManager {
+public:
+    explicit WindowManager(Display* display) : display_(display)
+    {
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        running_ = process_.waitForStarted(5000) && wait_for([this] {
+                       return window_property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK",
+                                              XA_WINDOW) > 0;
+                   });
+    }
+    ~WindowManager()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+        process_.waitForFinished(2000);
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check != None)
+            XDeleteProperty(display_, DefaultRootWindow(display_), check);
+        XSync(display_, False);
+    }
+    bool running() const { return running_; }
+
+private:
+    Display* display_;
+    QProcess process_;
+    bool running_ = false;
+};
+
+bool window_manager_available() { return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty(); }
+
+// Has openbox minimise `window`; true once the window is iconic.
+bool minimise(Display* display, Window window)
+{
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XFlush(display);
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    return wait_for([&] { return window_property(display, window, "WM_STATE", wm_state) == IconicState; });
+}
+
+enum class Shown { Normal, Minimised };
+
+// CPU seconds the disk spends while it plays for `seconds`, its window shown or
+// minimised; -1 on failure.
+double disk_cost(Display* display, const QString& disk_folder, int seconds, Shown shown)
 {
     XSync(display, True);
     QProcess process;
@@ -54,17 +141,25 @@ double disk_cost(Display* display, const QString& disk_folder, int seconds)
         return -1;
     const qint64 pid = process.processId();
     bool mapped = false;
+    Window main_window = 0;
     pollfd x{ConnectionNumber(display), POLLIN, 0};
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!mapped && std::chrono::steady_clock::now() < give_up) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && window_of_process(display, event.xmap.window, pid))
+            if (!mapped && event.type == MapNotify && window_of_process(display, event.xmap.window, pid)) {
                 mapped = true;
+                main_window = event.xmap.window;
+            }
         }
         if (!mapped)
             ::poll(&x, 1, 5);
+    }
+    std::optional<WindowManager> window_manager;
+    if (mapped && shown == Shown::Minimised) {
+        window_manager.emplace(display);
+        mapped = window_manager->running() && minimise(display, main_window);
     }
     double spent = -1;
     if (mapped) {
@@ -136,25 +231,36 @@ int main(int argc, char** argv)
     }
     const QByteArray song = song_file.readAll();
 
-    std::vector<double> disk_costs, render_costs, ratios;
+    const bool with_minimised = window_manager_available();
+    std::vector<double> disk_costs, minimised_costs, render_costs, ratios, minimised_ratios;
     for (int round = 0; round < rounds; ++round) {
         const double r = render_cost(song, seconds);
-        const double d = disk_cost(display, disk, seconds);
-        if (d < 0 || r <= 0) {
-            std::fprintf(stderr, "bench_playback: the disk did not start\n");
+        const double d = disk_cost(display, disk, seconds, Shown::Normal);
+        const double m = with_minimised ? disk_cost(display, disk, seconds, Shown::Minimised) : 0;
+        if (d < 0 || r <= 0 || m < 0) {
+            std::fprintf(stderr, "bench_playback: the disk did not start%s\n", m < 0 ? " or was not minimised" : "");
             return 1;
         }
         disk_costs.push_back(d);
+        minimised_costs.push_back(m);
         render_costs.push_back(r);
         ratios.push_back(d / r);
+        minimised_ratios.push_back(m / r);
     }
     XCloseDisplay(display);
-    for (auto* v : {&disk_costs, &render_costs, &ratios})
+    for (auto* v : {&disk_costs, &minimised_costs, &render_costs, &ratios, &minimised_ratios})
         std::sort(v->begin(), v->end());
     const std::size_t mid = ratios.size() / 2;
     std::printf("playback cost: ratio %.1f (disk %.0f ms CPU / libopenmpt %.0f ms CPU for %d s of %s, "
                 "median of %d rounds; goal <= %.0f)\n",
                 ratios[mid], disk_costs[mid] * 1000, render_costs[mid] * 1000, seconds,
                 qPrintable(first_song()), rounds, kGoal);
+    if (with_minimised)
+        std::printf("playback cost minimised: ratio %.1f (disk %.0f ms CPU / libopenmpt %.0f ms CPU, "
+                    "median of %d rounds; goal <= %.0f)\n",
+                    minimised_ratios[mid], minimised_costs[mid] * 1000, render_costs[mid] * 1000, rounds,
+                    kMinimisedGoal);
+    else
+        std::printf("playback cost minimised: not measured (needs openbox)\n");
     return 0;
 }

@@ -1,6 +1,8 @@
 // The start-up work begun before the application object, for a disk named by
 // QUILTMARK_DISK and a temporary folder of the test's own.
 #include "app/early_start.h"
+#include "app/folder_marker.h"
+#include "app/resource_folder.h"
 #include "platform/error.h"
 #include "platform/system_info.h"
 #include "zip_fixture.h"
@@ -72,6 +74,26 @@ TEST_F(EarlyStart, ADiskWithoutArchiveRaisesItsErrorWhereTheUnpackStepRuns)
     ASSERT_TRUE(early.has_value());
     EXPECT_THROW(early->finish(), QuiltError);
     EXPECT_FALSE(release_early_music_library());
+}
+
+TEST_F(EarlyStart, LastRemovesTheFoldersOfKilledPlayersAndNoOther)
+{
+    const QString disk = disk_of({{"mainskin.ini", "x"}});
+    // A killed player's folder: its marker is there and nobody holds it.
+    QDir(tmp()).mkpath("QTX0AB/Amber");
+    write_file(tmp() + "/QTX0AB/" + kFolderMarkerName, "1\n");
+    write_file(tmp() + "/QTX0AB/Amber/mainskin.ini", "x");
+    QDir(tmp()).mkpath("QTXDECOY");
+    begin(disk);
+    std::optional<EarlyUnpack> early = take_early_start(disk, system_temp_folder());
+    ASSERT_TRUE(early.has_value());
+    end_early_start();
+    QStringList expected{QFileInfo(early->resource_folder).fileName(), "QTXDECOY"};
+    expected.sort();
+    QStringList left = resource_folders();
+    left.sort();
+    EXPECT_EQ(left, expected);
+    delete_folder_tree(early->resource_folder);
 }
 
 } // namespace
