@@ -239,7 +239,7 @@ std::optional<QString> Disk::wait_for_window(const QString& name_regex, int time
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeout_ms) {
-        const auto ids = run_command("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()),
+        const auto ids = run_command("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid()),
                                                  "--name", name_regex});
         if (ids && !ids->isEmpty())
             return ids->split('\n').first();
@@ -253,7 +253,7 @@ std::optional<QString> Disk::wait_for_window_sized(const QSize& size, int timeou
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeout_ms) {
-        const auto ids = run_command("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()),
+        const auto ids = run_command("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid()),
                                                  "--name", ".*"});
         if (ids && !ids->isEmpty())
             for (const QString& id : ids->split('\n'))

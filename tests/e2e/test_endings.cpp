@@ -81,7 +81,7 @@ bool dismiss_message_box(Disk& disk)
     std::optional<QString> box;
     wait_until(
         [&] {
-            const auto ids = run_command("xdotool", {"search", "--onlyvisible", "--pid", QString::number(disk.pid()),
+            const auto ids = run_command("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(disk.pid()),
                                                      "--name", "^Quiltmark$"});
             for (const QString& id : ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList())
                 if (run_command("xdotool", {"getwindowname", id}) == QStringLiteral("Quiltmark"))

@@ -142,7 +142,7 @@ TEST_F(WaylandSession, WithXWaylandRunsOnXcbViewableWithTransparentCorners)
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("DISPLAY", weston_.x_display());
             xdotool.setProcessEnvironment(env);
-            xdotool.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(disk_->pid()), "--name",
+            xdotool.start("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(disk_->pid()), "--name",
                                       "Quiltmark Test Disk"});
             return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0
                 && !xdotool.readAllStandardOutput().trimmed().isEmpty();
