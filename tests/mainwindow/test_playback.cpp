@@ -10,6 +10,7 @@
 #include "musicbinding/playback_changes.h"
 #include "platform/message_box.h"
 #include "playback_fixture.h"
+#include "tests/support/module_writer.h"
 
 #include <QCoreApplication>
 #include <QCursor>

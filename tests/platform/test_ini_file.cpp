@@ -163,3 +163,17 @@ TEST(IniFile, ANameReadInEitherEncodingFindsItsFile)
                 << text << key;
     }
 }
+
+TEST(IniFile, OnlyValuesAreCutLongNamesAndLinesAreRead)
+{
+    // Section and key names have no limit; a value is cut at 2047 characters
+    // however long its line, and the lines after it are read as usual.
+    const QByteArray section(5000, 's');
+    const QByteArray key(100000, 'k');
+    const QByteArray text = "[" + section + "]\r\n" + key + "=short\r\nlong=" + QByteArray(3 * 1024 * 1024, 'v')
+                          + "\r\nafter=1\r\n";
+    const IniFile f = IniFile::from_text(text);
+    EXPECT_EQ(f.read_string(QString::fromLatin1(section), QString::fromLatin1(key).toUpper(), "-"), "short");
+    EXPECT_EQ(f.read_string(QString::fromLatin1(section), "long", "").size(), IniFile::kMaxValueLength);
+    EXPECT_EQ(f.read_integer(QString::fromLatin1(section), "after", 0), 1);
+}
