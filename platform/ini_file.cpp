@@ -85,24 +85,40 @@ IniFile IniFile::from_text(const QByteArray& bytes)
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
-        const QString key = folded(trim_blanks(line.first(eq)));
-        if (current->contains(key))
+        // One lookup: a key seen before keeps its first value.
+        const qsizetype keys_before = current->size();
+        QString& slot = (*current)[folded(trim_blanks(line.first(eq)))];
+        if (current->size() == keys_before)
             continue;
         QStringView value = unquote(trim_blanks(line.sliced(eq + 1)));
         if (value.size() > kMaxValueLength)
             value.truncate(kMaxValueLength);
-        current->insert(key, value.toString());
+        slot = value.toString();
     }
     return ini;
 }
 
-const QString* IniFile::find(const QString& section, const QString& key) const
+IniFile::SectionView IniFile::section(const QString& name) const
 {
-    const auto s = sections_.constFind(section.toCaseFolded());
-    if (s == sections_.cend())
+    SectionView view;
+    const auto found = sections_.constFind(name.toCaseFolded());
+    if (found != sections_.cend())
+        view.values_ = &*found;
+    return view;
+}
+
+const QString* IniFile::SectionView::find(const QString& key) const
+{
+    if (!values_)
         return nullptr;
-    const auto e = s->constFind(key.toCaseFolded());
-    return e == s->cend() ? nullptr : &*e;
+    const auto found = values_->constFind(key.toCaseFolded());
+    return found == values_->cend() ? nullptr : &*found;
+}
+
+QString IniFile::SectionView::read_string(const QString& key, const QString& fallback) const
+{
+    const QString* value = find(key);
+    return value ? *value : fallback;
 }
 
 QString IniFile::read_string(const QString& section, const QString& key, const QString& fallback) const

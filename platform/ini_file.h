@@ -32,6 +32,21 @@ public:
     TextEncoding encoding() const { return encoding_; }
     TextFault text_fault() const { return fault_; }
 
+    // The keys of one section, for reading many of them without looking the
+    // section up each time. A missing section gives a view without keys. Valid
+    // while the IniFile lives.
+    class SectionView {
+    public:
+        bool has_key(const QString& key) const { return find(key) != nullptr; }
+        QString read_string(const QString& key, const QString& fallback) const;
+
+    private:
+        friend class IniFile;
+        const QString* find(const QString& key) const;
+        const QHash<QString, QString>* values_ = nullptr;
+    };
+    SectionView section(const QString& name) const;
+
     // Whether the section holds the key (also with an empty value).
     bool has_key(const QString& section, const QString& key) const { return find(section, key) != nullptr; }
 
@@ -46,7 +61,7 @@ public:
 private:
     // Values by key, and sections by name; names are stored case-folded.
     using Section = QHash<QString, QString>;
-    const QString* find(const QString& section, const QString& key) const;
+    const QString* find(const QString& section, const QString& key) const { return this->section(section).find(key); }
 
     QHash<QString, Section> sections_;
     bool found_ = false;

@@ -177,3 +177,17 @@ TEST(IniFile, OnlyValuesAreCutLongNamesAndLinesAreRead)
     EXPECT_EQ(f.read_string(QString::fromLatin1(section), "long", "").size(), IniFile::kMaxValueLength);
     EXPECT_EQ(f.read_integer(QString::fromLatin1(section), "after", 0), 1);
 }
+
+TEST(IniFile, ASectionViewReadsAsTheFileDoes)
+{
+    const IniFile f = ini("[MODs]\nName1=One\nname1=Two\nempty=\n[Other]\nname2=x\n");
+    const IniFile::SectionView mods = f.section("mods");
+    EXPECT_EQ(mods.read_string("NAME1", "-"), "One");
+    EXPECT_EQ(mods.read_string("empty", "-"), "");
+    EXPECT_TRUE(mods.has_key("Empty"));
+    EXPECT_EQ(mods.read_string("name2", "-"), "-");
+    const IniFile::SectionView missing = f.section("Nothing");
+    EXPECT_FALSE(missing.has_key("name1"));
+    EXPECT_EQ(missing.read_string("name1", "-"), "-");
+    EXPECT_EQ(IniFile().section("MODs").read_string("name1", "-"), "-");
+}
