@@ -27,11 +27,11 @@ TEST(LongSongList, TenThousandSongsStartScrollAndPlay)
     if (!x_available())
         GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
     QTemporaryDir resources;
-    TestDiskSpec spec;
-    spec.song_files.clear();
+    TestDiskSpec songs;
+    songs.song_files.clear();
     for (int n = 0; n < kSongs; ++n)
-        spec.song_files << (n % 2 == 0 ? QStringLiteral("one.xm") : QStringLiteral("two.mod"));
-    write_test_resources(resources.filePath("res"), spec);
+        songs.song_files << (n % 2 == 0 ? QStringLiteral("one.xm") : QStringLiteral("two.mod"));
+    write_test_resources(resources.filePath("res"), songs);
     // The packer's check would try each of the songs in the music library.
     Disk disk(resources.filePath("res"), {"--no-check"});
     save_file((disk.files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
