@@ -91,8 +91,11 @@ IniFile IniFile::from_text(const QByteArray& bytes)
         if (current->size() == keys_before)
             continue;
         QStringView value = unquote(trim_blanks(line.sliced(eq + 1)));
-        if (value.size() > kMaxValueLength)
-            value.truncate(kMaxValueLength);
+        if (value.size() > kMaxValueLength) {
+            // A character beyond U+FFFF is kept whole or not at all.
+            const bool splits_pair = value.at(kMaxValueLength - 1).isHighSurrogate();
+            value.truncate(kMaxValueLength - (splits_pair ? 1 : 0));
+        }
         slot = value.toString();
     }
     return ini;

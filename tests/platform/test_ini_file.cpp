@@ -43,6 +43,10 @@ TEST(IniFile, OnlyTheFirst2047CharactersAreSeen)
 {
     const QByteArray text = "[A]\nlong=" + QByteArray(3000, 'x') + "\n";
     EXPECT_EQ(IniFile::from_text(text).read_string("A", "long", "").size(), 2047);
+    // A UTF-8 character beyond U+FFFF at the cut is left out whole.
+    const QByteArray notes = "[A]\nnotes=" + QByteArray(2046, 'x') + "\xF0\x9F\x8E\xB5\xF0\x9F\x8E\xB5\n";
+    const QString cut = IniFile::from_text(notes).read_string("A", "notes", "");
+    EXPECT_EQ(cut, QString(2046, QLatin1Char('x')));
 }
 
 TEST(IniFile, IntegersDecimalHexAndDefaults)
