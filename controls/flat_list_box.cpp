@@ -24,6 +24,7 @@ FlatListBox::FlatListBox(QWidget* parent) : QWidget(parent)
 void FlatListBox::clearItems()
 {
     items_.clear();
+    source_ = {};
     item_index_ = -1;
     top_index_ = 0;
     update();
@@ -31,11 +32,38 @@ void FlatListBox::clearItems()
 
 void FlatListBox::addItem(const QString& text)
 {
-    items_.append(text);
+    items_.append(text.isNull() ? QString(QLatin1String("")) : text);
     update();
 }
 
-QStringList FlatListBox::items() const { return items_; }
+void FlatListBox::setItems(int count, std::function<QString(int)> source)
+{
+    items_.clear();
+    items_.resize(std::max(count, 0));
+    source_ = std::move(source);
+    update();
+}
+
+QStringList FlatListBox::items() const
+{
+    for (int i = 0; i < count(); ++i)
+        item(i);
+    return items_;
+}
+
+QString FlatListBox::item(int index) const
+{
+    if (index < 0 || index >= count())
+        return QString();
+    QString& text = items_[index];
+    if (text.isNull()) {
+        text = source_ ? source_(index) : QString();
+        if (text.isNull())
+            text = QLatin1String("");
+    }
+    return text;
+}
+
 int FlatListBox::count() const { return static_cast<int>(items_.size()); }
 
 void FlatListBox::setItemIndex(int index)
@@ -209,7 +237,7 @@ void FlatListBox::paintEvent(QPaintEvent*)
         painter.save();
         painter.setClipRect(row.adjusted(1, 1, -1, -1));
         const int baseline = row.top() + (row_h - metrics.height()) / 2 + metrics.ascent();
-        painter.drawText(row.left() + 2, baseline, items_.at(index));
+        painter.drawText(row.left() + 2, baseline, item(index));
         painter.restore();
     }
 

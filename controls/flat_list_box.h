@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 enum class TransparentMode { Always, NotFocused, None };
 
 class FlatListBox : public QWidget {
@@ -21,7 +23,14 @@ public:
 
     void clearItems();
     void addItem(const QString& text);
+    // Replaces the entries with `count` entries whose texts `source` makes, each
+    // when it is first needed (drawn, or asked for): a long list costs nothing
+    // for the entries that are never shown. `source` gets indices 0..count-1.
+    void setItems(int count, std::function<QString(int)> source);
+    // Every entry's text (made now where not yet made).
     QStringList items() const;
+    // The text of entry `index`, empty when there is none.
+    QString item(int index) const;
     int count() const;
 
     // Selected index, -1 for none. Setting it scrolls the entry into view.
@@ -96,7 +105,9 @@ private:
     void scroll_by(int rows);
     void snap_height();
     void repeat_tick();
-    QStringList items_;
+    // Entry texts; a null text is not made yet and comes from source_.
+    mutable QList<QString> items_;
+    std::function<QString(int)> source_;
     int item_index_ = -1;
     int top_index_ = 0;
     int item_height_ = 17;

@@ -21,15 +21,16 @@ void fit_song_list(FlatListBox& list, int count, int placed_top, int placed_heig
 
 void fill_song_list(FlatListBox& list, const SongCatalogue& catalogue)
 {
+    // The entries are made when the list first needs them, with the font and
+    // width the list has now.
     const QFontMetrics metrics(list.font(), &list);
-    const auto width_of = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    const int width = list.width();
     const int selected = list.itemIndex();
     list.clearItems();
-    const int count = catalogue.count();
-    for (int i = 0; i < count; ++i) {
-        const QString author = i < catalogue.authors.size() ? catalogue.authors.at(i) : QString();
-        list.addItem(dot_leader_entry(catalogue.titles.at(i), author, list.width(), width_of));
-    }
+    list.setItems(catalogue.count(), [metrics, width, titles = catalogue.titles, authors = catalogue.authors](int i) {
+        return dot_leader_entry(titles.at(i), authors.value(i), width,
+                                [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    });
     if (selected >= 0 && selected < list.count())
         list.setItemIndex(selected);
 }

@@ -19,7 +19,9 @@ void fit_song_list(FlatListBox& list, int count, int placed_top, int placed_heig
 // Rebuilds the entries from `catalogue` with dot_leader_entry, measured with the
 // list's font as the list draws it (QFontMetrics of the widget's font) and the
 // list's current width. The selected index survives the rebuild when it is still a
-// valid entry (the playing song stays selected after a skin change).
+// valid entry (the playing song stays selected after a skin change). Each entry
+// is made when the list first needs it (FlatListBox::setItems), with the font and
+// width the list had at this call, so a long list fills at once.
 void fill_song_list(FlatListBox& list, const SongCatalogue& catalogue);
 
 // shrink_height on the list's height with `target` (the settings' "listbox1.height").

@@ -3,10 +3,11 @@
 #include "platform/text.h"
 
 #include <QFile>
+#include <QStringView>
 
 namespace {
 
-QString trim_blanks(const QString& text)
+QStringView trim_blanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -15,18 +16,37 @@ QString trim_blanks(const QString& text)
         ++begin;
     while (end > begin && blank(text.at(end - 1)))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
-QString unquote(const QString& value)
+QStringView unquote(QStringView value)
 {
     if (value.size() >= 2) {
         const QChar first = value.front();
         if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
-            return value.mid(1, value.size() - 2);
+            return value.sliced(1, value.size() - 2);
     }
     return value;
 }
+
+// The line that starts at `pos`, without its end; moves `pos` past the line end
+// (CR LF, LF or CR).
+QStringView next_line(QStringView text, qsizetype& pos)
+{
+    const qsizetype begin = pos;
+    const qsizetype n = text.size();
+    while (pos < n && text.at(pos) != QLatin1Char('\n') && text.at(pos) != QLatin1Char('\r'))
+        ++pos;
+    const QStringView line = text.sliced(begin, pos - begin);
+    if (pos < n) {
+        const bool carriage_return = text.at(pos++) == QLatin1Char('\r');
+        if (carriage_return && pos < n && text.at(pos) == QLatin1Char('\n'))
+            ++pos;
+    }
+    return line;
+}
+
+QString folded(QStringView name) { return name.toString().toCaseFolded(); }
 
 } // namespace
 
@@ -35,96 +55,97 @@ IniFile IniFile::load(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    IniFile ini = from_text(file.readAll());
-    ini.found_ = true;
-    return ini;
+    return from_text(file.readAll());
 }
 
 IniFile IniFile::from_text(const QByteArray& bytes)
 {
     IniFile ini;
     ini.found_ = true;
-    const QString text = QString::fromLatin1(bytes);
+    const SettingsText decoded = decode_settings_text(bytes);
+    ini.encoding_ = decoded.encoding;
+    ini.fault_ = decoded.fault;
+    const QStringView text(decoded.text);
+    // Null before the first section and inside a repeated one: the first section
+    // of a name wins, and the entries of a repeat are ignored.
     Section* current = nullptr;
-    // Entries of a repeated section are ignored: the first section of a name wins.
-    bool current_is_duplicate = false;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QString trimmed = trim_blanks(line);
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
+    QStringList* current_order = nullptr;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const QStringView line = trim_blanks(next_line(text, pos));
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
-        if (trimmed.startsWith(QLatin1Char('['))) {
-            const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
-            const QString name = trim_blanks(trimmed.mid(1, close < 0 ? -1 : close - 1));
-            current_is_duplicate = false;
-            for (const Section& s : ini.sections_)
-                if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-                    current_is_duplicate = true;
-            if (!current_is_duplicate) {
-                ini.sections_.push_back(Section{name, {}});
-                current = &ini.sections_.back();
-            }
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            const QString name = folded(trim_blanks(line.sliced(1, (close < 0 ? line.size() : close) - 1)));
+            const bool repeat = ini.sections_.contains(name);
+            current = repeat ? nullptr : &ini.sections_[name];
+            current_order = repeat ? nullptr : &ini.key_order_[name];
             continue;
         }
-        if (!current || current_is_duplicate)
+        if (!current)
             continue;
-        const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
-        const QString key = trim_blanks(trimmed.left(eq));
-        QString value = unquote(trim_blanks(trimmed.mid(eq + 1)));
-        if (value.size() > kMaxValueLength)
-            value.truncate(kMaxValueLength);
-        bool duplicate = false;
-        for (const Entry& e : current->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                duplicate = true;
-        if (!duplicate)
-            current->entries.push_back(Entry{key, value});
+        // One lookup: a key seen before keeps its first value.
+        const qsizetype keys_before = current->size();
+        const QStringView key = trim_blanks(line.first(eq));
+        QString& slot = (*current)[folded(key)];
+        if (current->size() == keys_before)
+            continue;
+        current_order->append(key.toString());
+        QStringView value = unquote(trim_blanks(line.sliced(eq + 1)));
+        if (value.size() > kMaxValueLength) {
+            // A character beyond U+FFFF is kept whole or not at all.
+            const bool splits_pair = value.at(kMaxValueLength - 1).isHighSurrogate();
+            value.truncate(kMaxValueLength - (splits_pair ? 1 : 0));
+        }
+        slot = value.toString();
     }
     return ini;
 }
 
-const IniFile::Entry* IniFile::find(const QString& section, const QString& key) const
+IniFile::SectionView IniFile::section(const QString& name) const
 {
-    for (const Section& s : sections_) {
-        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        for (const Entry& e : s.entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return &e;
+    SectionView view;
+    const auto found = sections_.constFind(name.toCaseFolded());
+    if (found != sections_.cend())
+        view.values_ = &*found;
+    return view;
+}
+
+const QString* IniFile::SectionView::find(const QString& key) const
+{
+    if (!values_)
         return nullptr;
-    }
-    return nullptr;
+    const auto found = values_->constFind(key.toCaseFolded());
+    return found == values_->cend() ? nullptr : &*found;
+}
+
+QString IniFile::SectionView::read_string(const QString& key, const QString& fallback) const
+{
+    const QString* value = find(key);
+    return value ? *value : fallback;
 }
 
 QStringList IniFile::keys(const QString& section) const
 {
-    QStringList names;
-    for (const Section& s : sections_) {
-        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        for (const Entry& e : s.entries)
-            if (!names.contains(e.key, Qt::CaseInsensitive))
-                names.append(e.key);
-        break;
-    }
-    return names;
+    return key_order_.value(section.toCaseFolded());
 }
 
 QString IniFile::read_string(const QString& section, const QString& key, const QString& fallback) const
 {
-    const Entry* e = find(section, key);
-    return e ? e->value : fallback;
+    const QString* value = find(section, key);
+    return value ? *value : fallback;
 }
 
 std::int32_t IniFile::read_integer(const QString& section, const QString& key, std::int32_t fallback) const
 {
-    const Entry* e = find(section, key);
-    if (!e)
+    const QString* value = find(section, key);
+    if (!value)
         return fallback;
-    return parse_integer(e->value).value_or(fallback);
+    return parse_integer(*value).value_or(fallback);
 }
 
 bool IniFile::read_bool(const QString& section, const QString& key, bool fallback) const

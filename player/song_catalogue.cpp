@@ -6,9 +6,9 @@
 
 SongCatalogue read_song_catalogue(const IniFile& ini)
 {
-    const QString section = QStringLiteral("MODs");
+    const IniFile::SectionView section = ini.section(QStringLiteral("MODs"));
     auto value = [&](const char* name, int n, const QString& fallback) {
-        return ini.read_string(section, QLatin1String(name) + QString::number(n), fallback);
+        return section.read_string(QLatin1String(name) + QString::number(n), fallback);
     };
     SongCatalogue songs;
     for (int n = 1; n < INT32_MAX; ++n) {

@@ -1,6 +1,7 @@
 #include "player/song_list_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -12,9 +13,7 @@ int clamp_to_int(std::int64_t value)
                                                      std::numeric_limits<int>::max()));
 }
 
-// Dots counted one at a time up to this many; beyond it the count is found by
-// bisection (same result while every dot makes the text wider).
-constexpr qsizetype kDotsWalked = 400;
+// No entry gets more dots than this, however wide the list.
 constexpr qsizetype kMaxDots = 65536;
 
 } // namespace
@@ -34,30 +33,42 @@ QString dot_leader_entry(const QString& title, const QString& author, int list_w
 {
     const QString leader = title + QStringLiteral("..");
     const QString tail = author + QLatin1Char('.');
-    // Whether the leader with `dots` extra dots still leaves room for one more.
-    auto room_for_more = [&](qsizetype dots) {
-        const QString measured = leader + QString(dots, QLatin1Char('.')) + tail;
-        return std::int64_t{text_width(measured)} + 10 < list_width;
+    auto width_with = [&](qsizetype dots) {
+        return std::int64_t{text_width(leader + QString(dots, QLatin1Char('.')) + tail)};
     };
+    auto room = [&](std::int64_t width) { return width + 10 < list_width; };
 
-    qsizetype dots = 0;
-    while (dots < kDotsWalked && room_for_more(dots))
-        ++dots;
-    if (dots == kDotsWalked && room_for_more(dots)) {
-        qsizetype low = dots; // room for more here
-        qsizetype high = dots * 2;
-        while (high < kMaxDots && room_for_more(high)) {
-            low = high;
-            high *= 2;
-        }
-        high = std::min(high, kMaxDots);
-        while (high - low > 1) {
-            const qsizetype middle = low + (high - low) / 2;
-            (room_for_more(middle) ? low : high) = middle;
-        }
-        dots = high;
+    // The walk appends a dot while there is room, so the entry gets the first
+    // count of extra dots without room. Rather than measuring every count, guess
+    // it from the width of a dot, then close in on it from both sides: a few
+    // measurements per entry, whatever the list's width.
+    const std::int64_t bare = width_with(0);
+    if (!room(bare))
+        return leader + author;
+    qsizetype low = 0;         // room with this many dots
+    qsizetype high = kMaxDots; // none with this many (or the cap)
+    const double dot = text_width(QString(8, QLatin1Char('.'))) / 8.0;
+    const double estimate = dot > 0 ? std::ceil(static_cast<double>(list_width - 10 - bare) / dot) : kMaxDots;
+    const auto guess = static_cast<qsizetype>(std::clamp(estimate, 1.0, static_cast<double>(kMaxDots)));
+    if (guess < high)
+        (room(width_with(guess)) ? low : high) = guess;
+    // Steps of growing size away from the guess until the first count without
+    // room lies between low and high, then halving.
+    const bool upward = low == guess;
+    for (qsizetype step = 1; high - low > 1; step *= 2) {
+        const qsizetype next = upward ? low + step : high - step;
+        if (next <= low || next >= high)
+            break;
+        const bool has_room = room(width_with(next));
+        (has_room ? low : high) = next;
+        if (has_room != upward)
+            break;
     }
-    return leader + QString(dots, QLatin1Char('.')) + author;
+    while (high - low > 1) {
+        const qsizetype middle = low + (high - low) / 2;
+        (room(width_with(middle)) ? low : high) = middle;
+    }
+    return leader + QString(high, QLatin1Char('.')) + author;
 }
 
 void shrink_height(int target, const std::function<int()>& height,

@@ -23,8 +23,9 @@ SongListFit song_list_fit(int count, int item_height, int top, int height);
 // text_width(leader + author + ".") + 10 below `list_width`, then the author. Every
 // entry has at least two dots. `text_width` gives a text's width in pixels in the
 // font the list draws with. Entries never get more than 65536 dots (a list of
-// absurd width would otherwise take forever); for normal widths the dots are
-// counted one by one exactly as above.
+// absurd width would otherwise take forever). The count is not walked dot by dot:
+// it is guessed from the width of a dot and then found exactly around the guess,
+// the same count as the walk's as long as every dot makes the text wider.
 QString dot_leader_entry(const QString& title, const QString& author, int list_width,
                          const std::function<int(const QString&)>& text_width);
 

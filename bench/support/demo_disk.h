@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QByteArray>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -14,15 +15,16 @@
 #include <unistd.h>
 #include <vector>
 
-// Packs `demo_folder`/resources with `player` into `disk_folder`/quiltmark and copies
-// the songs of `demo_folder`/Files beside it. Returns the size of the largest song,
-// or -1 when packing failed.
-inline qint64 pack_demo_disk(const QString& demo_folder, const QString& player, const QString& pack_program,
-                             const QString& disk_folder)
+// Packs `resources` with `player` into `disk_folder`/quiltmark (with the packer's
+// `options`) and copies the songs of `demo_folder`/Files beside it. Returns the
+// size of the largest song, or -1 when packing failed.
+inline qint64 pack_disk_of(const QString& resources, const QString& demo_folder, const QString& player,
+                           const QString& pack_program, const QString& disk_folder,
+                           const QStringList& options = {})
 {
     QDir().mkpath(disk_folder + "/Files");
     QProcess pack;
-    pack.start(pack_program, {demo_folder + "/resources", disk_folder + "/quiltmark", "--player", player});
+    pack.start(pack_program, QStringList{resources, disk_folder + "/quiltmark", "--player", player} + options);
     if (!pack.waitForFinished(60000) || pack.exitCode() != 0)
         return -1;
     qint64 largest = 0;
@@ -31,6 +33,15 @@ inline qint64 pack_demo_disk(const QString& demo_folder, const QString& player, 
         largest = std::max(largest, song.size());
     }
     return largest;
+}
+
+// Packs `demo_folder`/resources with `player` into `disk_folder`/quiltmark and copies
+// the songs of `demo_folder`/Files beside it. Returns the size of the largest song,
+// or -1 when packing failed.
+inline qint64 pack_demo_disk(const QString& demo_folder, const QString& player, const QString& pack_program,
+                             const QString& disk_folder)
+{
+    return pack_disk_of(demo_folder + "/resources", demo_folder, player, pack_program, disk_folder);
 }
 
 // A memory figure of a process in KiB from /proc/PID/status ("VmHWM:" the peak

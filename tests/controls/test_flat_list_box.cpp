@@ -4,6 +4,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct ListFixture : ::testing::Test {
@@ -225,4 +228,41 @@ TEST(FlatListBoxHint, TheHintIsTheToolTipTheHintWindowShows)
     list.setHint(QStringLiteral("playing \"x\" by y"));
     EXPECT_EQ(list.hint(), QStringLiteral("playing \"x\" by y"));
     EXPECT_EQ(list.toolTip(), list.hint());
+}
+
+TEST(FlatListBoxEntries, EntriesFromASourceAreMadeWhenFirstNeeded)
+{
+    FlatListBox list;
+    list.resize(153, 99); // 5 rows
+    std::vector<int> made;
+    list.setItems(100000, [&made](int i) {
+        made.push_back(i);
+        return QStringLiteral("Song %1").arg(i);
+    });
+    EXPECT_EQ(list.count(), 100000);
+    EXPECT_TRUE(made.empty());
+
+    // Drawing makes the rows shown, once each.
+    list.setItemIndex(50000);
+    list.grab();
+    list.grab();
+    std::vector<int> shown = made;
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<int>{49996, 49997, 49998, 49999, 50000}));
+    EXPECT_EQ(list.item(49996), QStringLiteral("Song 49996"));
+    EXPECT_EQ(made.size(), 5u);
+    EXPECT_EQ(list.item(-1), QString());
+    EXPECT_EQ(list.item(100000), QString());
+
+    // A source that gives nothing gives an empty entry, not a missing one.
+    list.setItems(2, [](int) { return QString(); });
+    EXPECT_EQ(list.items(), QStringList({"", ""}));
+    EXPECT_FALSE(list.item(0).isNull());
+    // Entries added one by one follow the made ones; clearing forgets the source.
+    list.setItems(2, [](int i) { return QStringLiteral("made %1").arg(i); });
+    list.addItem(QStringLiteral("added"));
+    EXPECT_EQ(list.items(), QStringList({"made 0", "made 1", "added"}));
+    list.clearItems();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_TRUE(list.items().isEmpty());
 }

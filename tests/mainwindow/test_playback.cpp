@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "playback_fixture.h"
 #include "tests/support/test_library.h"
+#include "tests/support/module_writer.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -56,6 +57,41 @@ TEST_F(Playback, ModuleNamesMatchWithoutCase)
     play_first_song(*form);
     EXPECT_TRUE(process_state().MusicActive);
     EXPECT_EQ(playing_length(), 3);
+}
+
+TEST_F(Playback, SettingsInEitherEncodingListAndPlayTheirSong)
+{
+    // The file system holds the module's name as UTF-8, whatever the settings use.
+    save_file(dir.filePath(QStringLiteral("Files/Zweikraft-\u00dc.xm")).toStdString(), module_bytes(2, 64));
+    const struct {
+        const char* encoding;
+        QByteArray text;
+    } cases[] = {
+        {"UTF-8 with mark", "\xEF\xBB\xBF[NFO]\r\ntitle=Caf\xC3\xA9 Disk\r\n[MODs]\r\nname1=Zweikraft-\xC3\x9C\r\n"
+                            "author1=J\xC3\xBCrgen\r\nfile1=Zweikraft-\xC3\x9C.xm\r\n"},
+        {"UTF-8, CR line ends", "[NFO]\rtitle=Caf\xC3\xA9 Disk\r[MODs]\rname1=Zweikraft-\xC3\x9C\r"
+                                "author1=J\xC3\xBCrgen\rfile1=zweikraft-\xC3\xBC.XM\r"},
+        {"Windows-1252", "[NFO]\r\ntitle=Caf\xE9 Disk\r\n[MODs]\r\nname1=Zweikraft-\xDC\r\n"
+                         "author1=J\xFCrgen\r\nfile1=Zweikraft-\xDC.xm\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        BASSMOD_MusicFree();
+        form->ListBox1->setTag(-1);
+        form->ListBox1->setItemIndex(-1);
+        process_state().catalogue.reset();
+        read_general_settings(*form, write_file(QStringLiteral("generell.ini"), c.text), true);
+        ASSERT_EQ(form->ListBox1->count(), 1);
+        EXPECT_TRUE(form->ListBox1->items().first().startsWith(QStringLiteral("Zweikraft-\u00dc..")));
+        EXPECT_TRUE(form->ListBox1->items().first().endsWith(QStringLiteral(".J\u00fcrgen")));
+        const qint64 before = sound_size();
+        play_first_song(*form);
+        EXPECT_TRUE(process_state().MusicActive);
+        EXPECT_EQ(playing_length(), 2);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Caf\u00e9 Disk - \"Zweikraft-\u00dc\" by J\u00fcrgen"));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_TRUE(wait_until([&] { return sound_after(before); }));
+    }
 }
 
 TEST_F(Playback, NextAndPreviousWrapAround)

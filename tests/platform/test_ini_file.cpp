@@ -1,6 +1,9 @@
+#include "platform/file_lookup.h"
 #include "platform/ini_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,6 +43,10 @@ TEST(IniFile, OnlyTheFirst2047CharactersAreSeen)
 {
     const QByteArray text = "[A]\nlong=" + QByteArray(3000, 'x') + "\n";
     EXPECT_EQ(IniFile::from_text(text).read_string("A", "long", "").size(), 2047);
+    // A UTF-8 character beyond U+FFFF at the cut is left out whole.
+    const QByteArray notes = "[A]\nnotes=" + QByteArray(2046, 'x') + "\xF0\x9F\x8E\xB5\xF0\x9F\x8E\xB5\n";
+    const QString cut = IniFile::from_text(notes).read_string("A", "notes", "");
+    EXPECT_EQ(cut, QString(2046, QLatin1Char('x')));
 }
 
 TEST(IniFile, IntegersDecimalHexAndDefaults)
@@ -85,4 +92,114 @@ TEST(IniFile, KeysOfTheFirstSectionOfANameInFileOrderEachOnce)
                           "[other]\r\nkey=1\r\n[mods]\r\nname2=c\r\n");
     EXPECT_EQ(f.keys("mods"), QStringList({"name1", "FILE1", "empty"}));
     EXPECT_TRUE(f.keys("missing").isEmpty());
+}
+
+TEST(IniFile, ReadsWindows1252AndUtf8WithAnyLineEnds)
+{
+    const QString title = QStringLiteral("Caf\u00e9 \u20ac");
+    const QString file = QStringLiteral("Zweikraft-\u00dc.xm");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {"Windows-1252, CR LF", "[NFO]\r\ntitle=Caf\xE9 \x80\r\n[MODs]\r\nfile1=Zweikraft-\xDC.xm\r\n",
+         TextEncoding::Windows1252},
+        {"UTF-8, LF", "[NFO]\ntitle=Caf\xC3\xA9 \xE2\x82\xAC\n[MODs]\nfile1=Zweikraft-\xC3\x9C.xm\n",
+         TextEncoding::Utf8},
+        {"UTF-8 with mark", "\xEF\xBB\xBF[NFO]\r\ntitle=Caf\xC3\xA9 \xE2\x82\xAC\r\n[MODs]\r\nfile1=Zweikraft-\xC3\x9C.xm",
+         TextEncoding::Utf8},
+        {"Windows-1252, CR", "[NFO]\rtitle=Caf\xE9 \x80\r\r[MODs]\rfile1=Zweikraft-\xDC.xm\r", TextEncoding::Windows1252},
+        {"UTF-8, CR", "[NFO]\rtitle=Caf\xC3\xA9 \xE2\x82\xAC\r[MODs]\rfile1=Zweikraft-\xC3\x9C.xm", TextEncoding::Utf8},
+        {"mixed ends", "[NFO]\r\ntitle=Caf\xE9 \x80\r[MODs]\nfile1=Zweikraft-\xDC.xm\n\r", TextEncoding::Windows1252},
+    };
+    for (const auto& c : cases) {
+        const IniFile f = IniFile::from_text(c.bytes);
+        EXPECT_EQ(f.encoding(), c.encoding) << c.name;
+        EXPECT_EQ(f.text_fault(), TextFault::None) << c.name;
+        EXPECT_EQ(f.read_string("NFO", "title", "-"), title) << c.name;
+        EXPECT_EQ(f.read_string("MODs", "file1", "-"), file) << c.name;
+        EXPECT_EQ(f.read_string("mods", "FILE1", "-"), file) << c.name;
+    }
+}
+
+TEST(IniFile, NamesOutsideAsciiMatchWithoutRegardToCase)
+{
+    const IniFile f = ini("[\xC3\x9C" "bersicht]\n\xC3\x84nderung=1\n");
+    EXPECT_EQ(f.read_integer(QStringLiteral("\u00fcbersicht"), QStringLiteral("\u00e4nderung"), 0), 1);
+}
+
+TEST(IniFile, ABadFileIsReadAsFarAsItGoesAndNamed)
+{
+    const QByteArray utf16("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0" "1\0", 18);
+    const IniFile f = IniFile::from_text(utf16);
+    EXPECT_EQ(f.text_fault(), TextFault::Utf16);
+    EXPECT_EQ(f.read_integer("A", "k", 7), 7);
+    const IniFile marked = IniFile::from_text("\xEF\xBB\xBF[A]\nk=\xE9\n");
+    EXPECT_EQ(marked.text_fault(), TextFault::MarkedButNotUtf8);
+    EXPECT_EQ(marked.read_string("A", "k", ""), QStringLiteral("\u00e9"));
+}
+
+TEST(IniFile, FirstOccurrenceWinsAcrossALargeFile)
+{
+    QByteArray text;
+    for (int s = 0; s < 200; ++s) {
+        text += "[S" + QByteArray::number(s % 100) + "]\n";
+        for (int k = 0; k < 100; ++k)
+            text += "Key" + QByteArray::number(k % 50) + "=" + QByteArray::number(s * 1000 + k) + "\n";
+    }
+    const IniFile f = IniFile::from_text(text);
+    for (int s = 0; s < 100; s += 33)
+        for (int k = 0; k < 50; k += 7)
+            EXPECT_EQ(f.read_integer("s" + QString::number(s), "KEY" + QString::number(k), -1), s * 1000 + k)
+                << s << " " << k;
+    EXPECT_EQ(f.read_integer("S100", "Key0", -1), -1);
+    EXPECT_EQ(f.read_integer("S0", "Key50", -1), -1);
+}
+
+TEST(IniFile, ANameReadInEitherEncodingFindsItsFile)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(QDir(temp.path()).mkpath("Files"));
+    // The file system holds the name as UTF-8 bytes.
+    QFile module(temp.path() + "/Files/Zweikraft-\xC3\x9C.xm");
+    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+    module.close();
+    ASSERT_TRUE(QFileInfo::exists(QString::fromUtf8(temp.path().toUtf8() + "/Files/Zweikraft-\xC3\x9C.xm")));
+    const QString expected = temp.path() + QStringLiteral("/Files/Zweikraft-\u00dc.xm");
+    for (const char* text : {"[MODs]\r\nfile1=Zweikraft-\xDC.xm\r\nfile2=zweikraft-\xFC.XM\r\n",
+                             "[MODs]\r\nfile1=Zweikraft-\xC3\x9C.xm\r\nfile2=zweikraft-\xC3\xBC.XM\r\n"}) {
+        const IniFile f = ini(text);
+        for (const char* key : {"file1", "file2"})
+            EXPECT_EQ(resolve_nocase(temp.path(), "Files\\" + f.read_string("MODs", key, "")), expected)
+                << text << key;
+    }
+}
+
+TEST(IniFile, OnlyValuesAreCutLongNamesAndLinesAreRead)
+{
+    // Section and key names have no limit; a value is cut at 2047 characters
+    // however long its line, and the lines after it are read as usual.
+    const QByteArray section(5000, 's');
+    const QByteArray key(100000, 'k');
+    const QByteArray text = "[" + section + "]\r\n" + key + "=short\r\nlong=" + QByteArray(3 * 1024 * 1024, 'v')
+                          + "\r\nafter=1\r\n";
+    const IniFile f = IniFile::from_text(text);
+    EXPECT_EQ(f.read_string(QString::fromLatin1(section), QString::fromLatin1(key).toUpper(), "-"), "short");
+    EXPECT_EQ(f.read_string(QString::fromLatin1(section), "long", "").size(), IniFile::kMaxValueLength);
+    EXPECT_EQ(f.read_integer(QString::fromLatin1(section), "after", 0), 1);
+}
+
+TEST(IniFile, ASectionViewReadsAsTheFileDoes)
+{
+    const IniFile f = ini("[MODs]\nName1=One\nname1=Two\nempty=\n[Other]\nname2=x\n");
+    const IniFile::SectionView mods = f.section("mods");
+    EXPECT_EQ(mods.read_string("NAME1", "-"), "One");
+    EXPECT_EQ(mods.read_string("empty", "-"), "");
+    EXPECT_TRUE(mods.has_key("Empty"));
+    EXPECT_EQ(mods.read_string("name2", "-"), "-");
+    const IniFile::SectionView missing = f.section("Nothing");
+    EXPECT_FALSE(missing.has_key("name1"));
+    EXPECT_EQ(missing.read_string("name1", "-"), "-");
+    EXPECT_EQ(IniFile().section("MODs").read_string("name1", "-"), "-");
 }

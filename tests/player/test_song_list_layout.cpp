@@ -113,6 +113,34 @@ TEST(DotLeader, EveryDotCountMatchesTheOneByOneWalk)
             << width;
 }
 
+TEST(DotLeader, AProportionalFontGivesTheWalksCountAtEveryWidth)
+{
+    // Letters of different widths, a dot of 3 px that sits closer (2 px) after
+    // every fifth dot in a row, and a text that is never measured exactly as the
+    // guess from a lone dot's width predicts.
+    auto proportional = [](const QString& text) {
+        int width = 0;
+        int run = 0;
+        for (const QChar c : text) {
+            run = c == QLatin1Char('.') ? run + 1 : 0;
+            width += c == QLatin1Char('.') ? (run % 5 == 0 ? 2 : 3) : 5 + c.unicode() % 4;
+        }
+        return width;
+    };
+    auto walked = [&](const QString& title, const QString& author, int width) {
+        QString leader = title + QStringLiteral("..");
+        while (proportional(leader + author + QLatin1Char('.')) + 10 < width)
+            leader += QLatin1Char('.');
+        return leader + author;
+    };
+    const QString titles[] = {QString(), QStringLiteral("Zweikraft"), QStringLiteral("A much longer title")};
+    for (const QString& title : titles)
+        for (int width = 0; width < 400; ++width)
+            EXPECT_EQ(dot_leader_entry(title, QStringLiteral("Jo"), width, proportional),
+                      walked(title, QStringLiteral("Jo"), width))
+                << title.toStdString() << " " << width;
+}
+
 TEST(DotLeader, AbsurdWidthsEndAtTheCap)
 {
     const QString entry = dot_leader_entry(QStringLiteral("A"), QStringLiteral("B"), INT_MAX,

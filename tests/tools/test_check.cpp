@@ -130,6 +130,19 @@ TEST_F(KitCheck, EachMistakeIsNamedAtPackingTimeWithItsFileAndKey)
              write_file(k.disk("quiltmark.NFO"), "\xe2\x95\x94\xe2\x95\x90 caf\xc3\xa9\r\n");
          },
          "warning: " + disk("quiltmark.NFO") + ": UTF-8 text"},
+        {"generell.ini saved as UTF-16",
+         [](KitCheck& k) {
+             const QString text = QString::fromLatin1(read_file(k.res("generell.ini")));
+             write_file(k.res("generell.ini"),
+                        QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                            text.size() * 2));
+         },
+         "error: generell.ini: saved as UTF-16"},
+        {"a skin file marked as UTF-8 that is not",
+         [](KitCheck& k) {
+             write_file(k.res("mainskin.ini"), "\xEF\xBB\xBF; Caf\xE9\r\n" + read_file(k.res("mainskin.ini")));
+         },
+         "warning: mainskin.ini: begins with the UTF-8 mark but is not UTF-8"},
         {"an empty resource folder",
          [](KitCheck& k) {
              QDir(k.res()).removeRecursively();
@@ -149,6 +162,18 @@ TEST_F(KitCheck, EachMistakeIsNamedAtPackingTimeWithItsFileAndKey)
         EXPECT_EQ(r.code, error ? 2 : 0) << r.err.toStdString();
         EXPECT_EQ(QFileInfo::exists(disk("quiltmark")), !error);
     }
+}
+
+TEST_F(KitCheck, SettingsSavedAsUtf8WithTheMarkFindTheirSongs)
+{
+    QByteArray text = read_file(res("generell.ini"));
+    text.replace("name1=My First Song", "name1=Caf\xC3\xA9");
+    text.replace("file1=song1.xm", "file1=Zweikraft-\xC3\x9C.xm");
+    write_file(res("generell.ini"), "\xEF\xBB\xBF" + text);
+    ASSERT_TRUE(QFile::rename(files("song1.xm"), files(QStringLiteral("Zweikraft-\u00dc.xm"))));
+    const PackRun r = pack_disk();
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(findings(r.err).isEmpty()) << r.err.toStdString();
 }
 
 TEST_F(KitCheck, CheckAloneLooksBesideTheFolderOrWhereItIsToldAndWritesNothing)

@@ -80,6 +80,8 @@ void check_settings(const QString& resources, const SettingsCheck& check, KitRep
             continue;
         }
         const IniFile ini = IniFile::load(path);
+        if (!check_ini_text(ini, shown, report))
+            continue;
         check_places(ini, shown, report);
         check_nfo_face(ini, shown, check.dos_font_faces, report);
         if (is_root)

@@ -79,6 +79,8 @@ public:
 
     void run()
     {
+        if (!check_ini_text(ini_, shown_, report_))
+            return;
         const int errors_before = report_.errors();
         pictures();
         hot_areas();

@@ -14,6 +14,13 @@ QStringList skin_folders(const QString& resources);
 // The name of `path` as the user knows it: relative to the resource folder.
 QString shown_name(const QString& resources, const QString& path);
 
+class IniFile;
+
+// Whether the bytes of an INI file read as text (UTF-8 or Windows-1252); reports
+// what else they are under the file's name `shown`. False: the file's keys cannot
+// be read at all, and checking them would only add noise.
+bool check_ini_text(const IniFile& ini, const QString& shown, KitReport& report);
+
 // The three skin description files of every skin, their pictures and hot areas.
 void check_skins(const QString& resources, KitReport& report);
 
