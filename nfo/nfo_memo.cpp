@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTextBlock>
@@ -131,6 +132,10 @@ void load_nfo_memo(QTextEdit& memo, QByteArrayView file, const QString& highligh
     set_nfo_insertion_format(memo, font, nfo_colour);
     set_dos_tab_stops(memo, font); // before the text: a change of tab stops lays it out again
     fill_nfo_memo(memo, lines);
+    // The memo lays a long text out lazily; formats changed while that is under
+    // way left every paragraph past the first few hundred lines without a layout
+    // for good (not drawn, not scrollable to). Finishing it first avoids that.
+    (void)memo.document()->documentLayout()->documentSize();
     highlight_nfo_memo(memo, lines, find_highlights(lines, parse_highlight_list(highlight_list, nfo_colour)), font);
     apply_nfo_font(memo, font);
 }

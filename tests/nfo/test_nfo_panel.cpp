@@ -152,3 +152,14 @@ TEST_F(NfoPanelFit, ScrolledToTheEndTheLastLineIsWhollyVisible)
         }
     }
 }
+
+// A long NFO is laid out to its end: its last line is drawn at the end of the text.
+TEST_F(NfoPanelFit, ALongNfoScrolledToTheEndShowsItsLastLine)
+{
+    show_with(settings_files().front(), block_lines(10000, kColumns) + "\r\none byte a sign");
+    scroll_to_end();
+    EXPECT_TRUE(wholly_shown(10000));
+    EXPECT_EQ(memo().document()->documentLayout()->documentSize().height(),
+              10001 * 16 + 2 * memo().document()->documentMargin());
+    EXPECT_TRUE(find_cells(memo_pixels(), glyph_cells({"byte"}, 4)).has_value());
+}
