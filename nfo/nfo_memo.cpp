@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTextBlock>
@@ -47,9 +48,8 @@ void set_dos_tab_stops(QTextEdit& memo, const QFont& font)
     memo.setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
 }
 
-} // namespace
-
-void fill_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines)
+// The lines, decoded, one paragraph each.
+QString memo_text(const std::vector<QByteArray>& lines)
 {
     qsizetype size = 0;
     for (const QByteArray& line : lines)
@@ -61,12 +61,19 @@ void fill_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines)
             text += QLatin1Char('\n');
         text += cp437_text(lines[i]);
     }
-    memo.document()->setUndoRedoEnabled(false);
-    memo.setPlainText(text);
+    return text;
 }
 
-void highlight_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines,
-                        const std::vector<HighlightRun>& runs, const QFont& font)
+QTextCharFormat insertion_format(const QFont& font, ColourNumber colour)
+{
+    QTextCharFormat insertion = font_format(font);
+    insertion.setForeground(colour_from_number(colour));
+    return insertion;
+}
+
+// Gives each run its colour with `font`'s family and size, through `cursor`.
+void colour_runs(QTextCursor& cursor, const std::vector<QByteArray>& lines, const std::vector<HighlightRun>& runs,
+                 const QFont& font)
 {
     if (runs.empty())
         return;
@@ -79,8 +86,6 @@ void highlight_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines,
     }
     const QTextCharFormat base = font_format(font);
     QHash<ColourNumber, QTextCharFormat> formats;
-    QTextCursor cursor(memo.document());
-    cursor.beginEditBlock();
     for (const HighlightRun& run : runs) {
         auto format = formats.find(run.colour);
         if (format == formats.end()) {
@@ -93,6 +98,24 @@ void highlight_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines,
         cursor.setPosition(from + run.length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(*format);
     }
+}
+
+} // namespace
+
+void fill_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines)
+{
+    memo.document()->setUndoRedoEnabled(false);
+    memo.setPlainText(memo_text(lines));
+}
+
+void highlight_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines,
+                        const std::vector<HighlightRun>& runs, const QFont& font)
+{
+    if (runs.empty())
+        return;
+    QTextCursor cursor(memo.document());
+    cursor.beginEditBlock();
+    colour_runs(cursor, lines, runs, font);
     cursor.endEditBlock();
 }
 
@@ -119,18 +142,31 @@ void apply_nfo_font(QTextEdit& memo, const QFont& font)
 
 void set_nfo_insertion_format(QTextEdit& memo, const QFont& font, ColourNumber colour)
 {
-    QTextCharFormat insertion = font_format(font);
-    insertion.setForeground(colour_from_number(colour));
-    memo.setCurrentCharFormat(insertion);
+    memo.setCurrentCharFormat(insertion_format(font, colour));
 }
 
 void load_nfo_memo(QTextEdit& memo, QByteArrayView file, const QString& highlight_list,
                    ColourNumber nfo_colour, const QFont& font)
 {
     const std::vector<QByteArray> lines = read_nfo_lines(file);
+    const std::vector<HighlightRun> runs = find_highlights(lines, parse_highlight_list(highlight_list, nfo_colour));
     set_nfo_insertion_format(memo, font, nfo_colour);
     set_dos_tab_stops(memo, font); // before the text: a change of tab stops lays it out again
-    fill_nfo_memo(memo, lines);
-    highlight_nfo_memo(memo, lines, find_highlights(lines, parse_highlight_list(highlight_list, nfo_colour)), font);
+    // The text, its format and the highlights in one edit, as the memo's own
+    // setPlainText puts text and format: the memo lays the text out once, not
+    // again for the highlights.
+    QTextDocument& document = *memo.document();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    document.setPlainText(memo_text(lines));
+    cursor.select(QTextCursor::Document);
+    cursor.setCharFormat(insertion_format(font, nfo_colour));
+    colour_runs(cursor, lines, runs, font);
+    cursor.endEditBlock();
+    // The memo lays a long text out lazily; a format changed while that is under
+    // way can leave the paragraphs past the first few hundred lines without a
+    // layout for good (not drawn, not scrollable to). Finishing it first avoids that.
+    (void)document.documentLayout()->documentSize();
     apply_nfo_font(memo, font);
 }

@@ -1,10 +1,15 @@
-// Benchmark: the NFO window's loading of a 10,000-line NFO with a highlight word
-// on every line (line reading, code page 437 decoding, the highlights, the final
-// font), printed as a ratio to QTextEdit::setPlainText of the same decoded text.
-// Both run in this process on fresh memos of the same size and font, each until
-// the memo's layout is complete, in alternating rounds; the best round of each
-// counts. Times are the CPU time of the (user-interface) thread doing the work,
-// so other load on the machine does not blur the ratio.
+// Benchmark: the NFO window's loading of big NFOs with a highlight word on every
+// line (line reading, code page 437 decoding, the highlights, the final font),
+// and the repainting while such a text is scrolled through, each printed as a
+// ratio to a plain QTextEdit holding the same decoded text (setPlainText, no
+// formats). Two NFOs: 10,000 lines, and 1 MB.
+//
+// Both sides run in this process on fresh memos of the text panel's size and
+// font, in alternating rounds; the best round of each counts. Loading lasts until
+// the memo's layout is complete. Scrolling steps the vertical scroll bar through
+// the whole text and paints the viewport at each step. Times are the CPU time of
+// the (user-interface) thread doing the work, so other load on the machine does
+// not blur the ratios.
 //
 // Usage: bench_nfo [rounds]   (default 9)
 #include "nfo/nfo_memo.h"
@@ -12,6 +17,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 #include <cstdio>
@@ -22,14 +32,18 @@
 
 namespace {
 
-constexpr int kLines = 10000;
 constexpr double kGoal = 2.0;
+constexpr int kScrollSteps = 200;
+const QSize kPanel(672, 416); // the demo skins' text panel
+const QString kHighlights = QStringLiteral("Quilt;255");
+constexpr ColourNumber kNfoColour = 16777215;
 
-// An NFO of box-drawn lines in code page 437, CR LF breaks, "Quilt" on each line.
-QByteArray make_nfo()
+// An NFO of box-drawn lines in code page 437, CR LF breaks, "Quilt" on each
+// line: `lines` lines, or as many as make `bytes` bytes.
+QByteArray make_nfo(int lines, qsizetype bytes)
 {
     QByteArray nfo;
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < lines || nfo.size() < bytes; ++i) {
         nfo += "\xBA  ";
         nfo += QByteArray::number(i).rightJustified(5, '0');
         nfo += "  Quilt release notes, greetings and credits \xB0\xB1\xB2\xDB ";
@@ -42,14 +56,19 @@ QByteArray make_nfo()
 std::unique_ptr<QTextEdit> fresh_memo(const QFont& font)
 {
     auto memo = std::make_unique<QTextEdit>();
-    memo->resize(437, 222);
+    memo->resize(kPanel);
     memo->setReadOnly(true);
     memo->setLineWrapMode(QTextEdit::NoWrap);
     memo->setFont(font);
     return memo;
 }
 
-void finish_layout(QTextEdit& memo) { (void)memo.document()->documentLayout()->documentSize(); }
+// Lays the text out to its last paragraph (the layout is otherwise done lazily,
+// as far as it is looked at).
+void finish_layout(QTextEdit& memo)
+{
+    (void)memo.document()->pageCount(); // finishes the layout
+}
 
 double thread_seconds()
 {
@@ -58,13 +77,80 @@ double thread_seconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double seconds(const QFont& font, const std::function<void(QTextEdit&)>& work)
+using Fill = std::function<void(QTextEdit&)>;
+
+double load_seconds(const QFont& font, const Fill& fill)
 {
     auto memo = fresh_memo(font);
     const double start = thread_seconds();
-    work(*memo);
+    fill(*memo);
     finish_layout(*memo);
     return thread_seconds() - start;
+}
+
+// Paints the memo's viewport at kScrollSteps places from the top to the end.
+double scroll_seconds(const QFont& font, const Fill& fill)
+{
+    auto memo = fresh_memo(font);
+    memo->show();
+    QApplication::processEvents();
+    fill(*memo);
+    finish_layout(*memo);
+    QApplication::processEvents();
+    QScrollBar& bar = *memo->verticalScrollBar();
+    QImage canvas(memo->viewport()->size(), QImage::Format_RGB32);
+    const double start = thread_seconds();
+    for (int step = 0; step <= kScrollSteps; ++step) {
+        bar.setValue(static_cast<int>(static_cast<qint64>(bar.maximum()) * step / kScrollSteps));
+        memo->viewport()->render(&canvas);
+    }
+    return thread_seconds() - start;
+}
+
+struct Best {
+    double plain = 1e30;
+    double nfo = 1e30;
+    void add(double plain_time, double nfo_time)
+    {
+        plain = std::min(plain, plain_time);
+        nfo = std::min(nfo, nfo_time);
+    }
+};
+
+void report(const char* what, const char* baseline, const Best& best)
+{
+    std::printf("%s: ratio %.2f (%.2f ms CPU against %s %.2f ms; goal: at most %.0f)\n", what,
+                best.nfo / best.plain, best.nfo * 1e3, baseline, best.plain * 1e3, kGoal);
+}
+
+// The text the memo shows: the NFO's lines, decoded, one paragraph each.
+QString shown_text(const QByteArray& nfo)
+{
+    QStringList lines;
+    for (const QByteArray& line : read_nfo_lines(nfo))
+        lines << cp437_text(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void run_case(const char* name, const QByteArray& nfo, const QFont& font, int rounds)
+{
+    const QString text = shown_text(nfo);
+    const Fill plain = [&](QTextEdit& memo) { memo.setPlainText(text); };
+    const Fill load = [&](QTextEdit& memo) { load_nfo_memo(memo, nfo, kHighlights, kNfoColour, font); };
+    Best loading;
+    Best scrolling;
+    for (int i = 0; i < rounds; ++i) {
+        const double plain_load = load_seconds(font, plain);
+        loading.add(plain_load, load_seconds(font, load));
+        const double plain_scroll = scroll_seconds(font, plain);
+        scrolling.add(plain_scroll, scroll_seconds(font, load));
+    }
+    std::printf("NFO of %s: %lld lines, %lld bytes, \"Quilt\" on every line\n", name,
+                static_cast<long long>(nfo.count('\n')), static_cast<long long>(nfo.size()));
+    report("  loading", "setPlainText", loading);
+    char scroll_name[64];
+    std::snprintf(scroll_name, sizeof scroll_name, "  scrolling (%d repaints)", kScrollSteps + 1);
+    report(scroll_name, "the plain text", scrolling);
 }
 
 } // namespace
@@ -78,21 +164,7 @@ int main(int argc, char** argv)
 
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setPixelSize(16);
-    const QByteArray nfo = make_nfo();
-    const QString text = cp437_text(nfo);
-
-    double plain = 1e30;
-    double load = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        plain = std::min(plain, seconds(font, [&](QTextEdit& memo) { memo.setPlainText(text); }));
-        load = std::min(load, seconds(font, [&](QTextEdit& memo) {
-                            load_nfo_memo(memo, nfo, QStringLiteral("Quilt;255"), 16777215, font);
-                        }));
-    }
-
-    std::printf("NFO of %d lines, %lld bytes, \"Quilt\" on every line\n", kLines, static_cast<long long>(nfo.size()));
-    std::printf("setPlainText            %9.2f ms CPU\n", plain * 1e3);
-    std::printf("NFO loading             %9.2f ms CPU\n", load * 1e3);
-    std::printf("ratio NFO loading / setPlainText: %.2f (goal: at most %.0f)\n", load / plain, kGoal);
+    run_case("10,000 lines", make_nfo(10000, 0), font, rounds);
+    run_case("1 MB", make_nfo(0, 1024 * 1024), font, rounds);
     return 0;
 }

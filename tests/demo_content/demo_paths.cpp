@@ -20,7 +20,7 @@ const QList<WindowFacts>& skinned_windows()
          {QStringLiteral("BUTTON_QUIT"), QStringLiteral("BUTTON_MUSIC"), QStringLiteral("BUTTON_PREV"),
           QStringLiteral("BUTTON_NEXT"), QStringLiteral("BUTTON_NFO"), QStringLiteral("BUTTON_UP"),
           QStringLiteral("BUTTON_DOWN"), QStringLiteral("BUTTON_MIN")}},
-        {QStringLiteral("nfoskin.ini"), QSize(465, 270), {QStringLiteral("BUTTON_EXIT")}},
+        {QStringLiteral("nfoskin.ini"), QSize(700, 464), {QStringLiteral("BUTTON_EXIT")}},
         {QStringLiteral("exitskin.ini"), QSize(285, 111), {QStringLiteral("BUTTON_EXIT")}},
     };
     return windows;

@@ -2,9 +2,13 @@
 
 #include "controls/animation_effect.h"
 #include "nfo/nfo_window.h"
+#include "platform/font_table.h"
 #include "platform/text.h"
 
 #include <QFile>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -71,4 +75,66 @@ QTextCharFormat NfoWindowTest::format_at(int line, int column) const
 QColor NfoWindowTest::colour_at(int line, int column) const
 {
     return format_at(line, column).foreground().color();
+}
+
+namespace {
+
+const QString kFontFile = QStringLiteral(QUILTMARK_DEMO_FONT);
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+
+bool lit(QRgb pixel) { return qGray(pixel) > 127; }
+
+} // namespace
+
+void NfoDosFont::SetUp()
+{
+    NfoWindowTest::SetUp();
+    ASSERT_TRUE(add_font_file(kFontFile)) << kFontFile.toStdString();
+    NfoSettings& nfo = process_state().nfo_settings;
+    nfo.font_name = QStringLiteral("Dos_font");
+    nfo.font_size = 12; // 16 pixels, the font's own size
+    nfo.colour = 16777215;
+    nfo.background = 0;
+}
+
+void NfoDosFont::TearDown()
+{
+    NfoWindowTest::TearDown();
+    remove_font_file(kFontFile);
+}
+
+QImage NfoDosFont::memo_pixels() const { return form().nfomemo->viewport()->grab().toImage(); }
+
+QImage glyph_cells(const std::vector<QByteArray>& rows, int columns)
+{
+    // Glyph number byte + 1: the font's first character is 0.
+    const QRawFont font(kFontFile, kCellHeight);
+    QImage image(columns * kCellWidth, static_cast<int>(rows.size()) * kCellHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (qsizetype column = 0; column < rows[row].size(); ++column) {
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setGlyphIndexes({static_cast<quint32>(static_cast<unsigned char>(rows[row][column])) + 1});
+            run.setPositions({QPointF(0, 0)});
+            painter.drawGlyphRun(QPointF(column * kCellWidth, row * kCellHeight + font.ascent()), run);
+        }
+    return image;
+}
+
+std::optional<QPoint> find_cells(const QImage& image, const QImage& cells)
+{
+    for (int y = 0; y + cells.height() <= image.height(); ++y)
+        for (int x = 0; x + cells.width() <= image.width(); ++x) {
+            bool same = true;
+            for (int py = 0; same && py < cells.height(); ++py)
+                for (int px = 0; same && px < cells.width(); ++px)
+                    same = lit(image.pixel(x + px, y + py)) == lit(cells.pixel(px, py));
+            if (same)
+                return QPoint(x, y);
+        }
+    return std::nullopt;
 }

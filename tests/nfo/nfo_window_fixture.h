@@ -8,10 +8,13 @@
 #include <QTextCharFormat>
 
 #include <QColor>
+#include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class NfoWindowTest : public ::testing::Test {
 protected:
@@ -36,3 +39,19 @@ protected:
     std::unique_ptr<TForm2> form_;
     TForm2& form() const { return *form_; }
 };
+
+// The window with the demo disk's DOS font (dos_font.fon, 8 x 16 pixels) in the
+// system's font table, as the NFO font, white on black.
+class NfoDosFont : public NfoWindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QImage memo_pixels() const;
+};
+
+// The cells of `rows` (one text of bytes per row, `columns` cells wide) as the
+// demo's font file draws them, white on black. The pixels come straight from the
+// .fon file through FreeType, by glyph number, not through the window's font.
+QImage glyph_cells(const std::vector<QByteArray>& rows, int columns);
+// Where `cells` appears in `image`, lit pixels against unlit ones.
+std::optional<QPoint> find_cells(const QImage& image, const QImage& cells);
