@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -265,4 +266,11 @@ void TForm3::changeEvent(QEvent* event)
     SingleForm::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         fit_to_texts();
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    SingleForm::showEvent(event);
+    activateWindow();
+    soundchecklistbox->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Shown, the window takes the keyboard, so its keys work without a click first.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Sizes the window so that every option's text fits its row (never smaller
