@@ -11,7 +11,7 @@ packages=(
   fonts-wine fontconfig
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils imagemagick
-  dbus playerctl weston xwayland qt6-wayland
+  dbus playerctl weston xwayland qt6-wayland openbox picom xcompmgr
   heroes-sound-tracks circuslinux-data console-data
   zlib1g-dev libfreetype-dev fonts-dejavu-core
   liblzma-dev libc6-dev binutils util-linux mount

@@ -275,3 +275,22 @@ std::optional<ShownWindow> DemoDiskTest::open_nfo_window() const
         10000);
     return nfo && nfo->geometry.size() == nfo_size ? nfo : std::nullopt;
 }
+
+std::optional<ShownWindow> DemoDiskTest::open_sound_settings() const
+{
+    const QPoint at = to_screen(area("BUTTON_NEXT").rect.center());
+    click_at(at.x(), at.y(), 3);
+    if (!wait_until([&] { return other_window().has_value(); }, 3000))
+        return std::nullopt;
+    QThread::msleep(200);
+    press_key("Down"); // "Sound Settings", the menu's first item
+    press_key("Return");
+    std::optional<ShownWindow> sound;
+    wait_until(
+        [&] {
+            sound = other_window();
+            return sound && sound->name == QStringLiteral("Sound Settings");
+        },
+        5000);
+    return sound && sound->name == QStringLiteral("Sound Settings") ? sound : std::nullopt;
+}

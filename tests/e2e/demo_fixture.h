@@ -87,6 +87,9 @@ protected:
     std::optional<ShownWindow> quit_to_goodbye_window() const;
     // Presses the NFO button and waits for the NFO window (the size of its skin picture).
     std::optional<ShownWindow> open_nfo_window() const;
+    // Chooses "Sound Settings" in the main window's popup menu (a right press on
+    // the picture) and waits for the window of that name.
+    std::optional<ShownWindow> open_sound_settings() const;
 
     unsigned long main_window_ = 0;
     std::size_t frames_at_start_ = 0; // sound written when the window had come up
