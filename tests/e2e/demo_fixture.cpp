@@ -91,14 +91,14 @@ QRegion region_of_mask(const QImage& mask)
     return region;
 }
 
-int differing_pixels(const QImage& a, const QImage& b)
+int differing_pixels(const QImage& a, const QImage& b, const QRect& skip)
 {
     if (a.size() != b.size())
         return a.width() * a.height() + b.width() * b.height();
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) && !skip.contains(x, y))
                 ++n;
     return n;
 }

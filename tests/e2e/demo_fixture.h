@@ -36,8 +36,8 @@ QMap<QString, QString> read_ini_section(const QString& file, const QString& sect
 QRegion region_of_mask(const QImage& mask);
 // The visible windows of process `pid`, for failure messages.
 std::string describe_windows(qint64 pid);
-// Pixels of `a` and `b` (same size) that differ.
-int differing_pixels(const QImage& a, const QImage& b);
+// Pixels of `a` and `b` (same size) that differ, those inside `skip` left out.
+int differing_pixels(const QImage& a, const QImage& b, const QRect& skip = QRect());
 
 // The colour shown where a shaped window cuts itself away: the root window's.
 inline constexpr QRgb kBackground = 0xFFFF00FF;
