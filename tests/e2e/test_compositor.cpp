@@ -63,7 +63,11 @@ TEST_P(UnderCompositor, ClosingTheNfoWindowLeavesTheDesktopAsItWas)
     // Closed with its key and with its exit button, twice each way.
     for (int round = 0; round < 4; ++round) {
         const bool by_key = round % 2 == 0;
-        const std::optional<ShownWindow> nfo = open_nfo_window();
+        // (Under a window manager a press that comes while it still deals with the
+        // window closed before may go astray: one more try.)
+        std::optional<ShownWindow> nfo = open_nfo_window();
+        if (!nfo && GetParam().with_window_manager)
+            nfo = open_nfo_window();
         ASSERT_TRUE(nfo) << describe_windows(disk().pid());
         ASSERT_TRUE(wait_until([&] { return differing_pixels(grab_screen(watched), before) > 0; }, 3000));
         if (by_key) {
