@@ -88,6 +88,10 @@ protected:
                 && watched != window_.get())
                 cancel();
             break;
+        case QEvent::ToolTipChange:
+            if (watched == hovered_)
+                hint_text_changed();
+            break;
         default:
             break;
         }
@@ -128,6 +132,20 @@ private:
             show_timer_.start(was_shown ? FlatHint::kHintShortPauseMs : FlatHint::kHintPauseMs);
         else
             show_timer_.stop();
+    }
+
+    // The hovered widget's text changed under the pointer (a widget whose hint
+    // depends on where the pointer is on it): a text taken away closes the hint
+    // at once, another text takes the place of the one on screen.
+    void hint_text_changed()
+    {
+        const QString text = hovered_->toolTip();
+        if (text.isEmpty()) {
+            cancel();
+        } else if (shown_window() && window_->text() != text) {
+            hide();
+            show_timer_.start(FlatHint::kHintShortPauseMs);
+        }
     }
 
     FlatHintLook look() const

@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev libopenmpt-dev libsdl2-dev libzip-dev libjpeg62-turbo-dev libx11-dev libxcb1-dev libxext-dev
   fonts-wine fontconfig
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool x11-utils imagemagick openbox
-  dbus playerctl weston xwayland qt6-wayland
+  xvfb xauth xdotool x11-utils imagemagick
+  dbus playerctl weston xwayland qt6-wayland openbox picom xcompmgr
   heroes-sound-tracks circuslinux-data console-data
   zlib1g-dev libfreetype-dev fonts-dejavu-core
   liblzma-dev libc6-dev binutils util-linux mount

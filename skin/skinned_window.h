@@ -39,8 +39,9 @@ public:
     // Press of `button` (the position is not used: the press acts on hovered_area).
     void Image1MouseDown(Qt::MouseButton button);
     // Lets the user drag the window with the pointer until the button is released
-    // (window_drag.h: the window system's move, or a follower where it has none;
-    // always the follower when drag_follows_pointer is set).
+    // (window_drag.h: once the pointer has moved a few pixels with the button held,
+    // the window system's move, or a follower where it has none; a tap moves
+    // nothing). With drag_follows_pointer set, the follower at once.
     void start_drag();
     // True from a drag by the follower until its end.
     bool dragging() const { return dragging_; }

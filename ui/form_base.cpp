@@ -1,6 +1,7 @@
 #include "ui/form_base.h"
 
 #include "controls/animation_effect.h"
+#include "platform/window_first_frame.h"
 #include "ui/placement.h"
 #include "ui/window_setup.h"
 
@@ -41,6 +42,8 @@ void FormBase::setVisible(bool visible)
         const QRect owner = placement_ == Placement::MainWindow ? desktop_area() : main_window_area();
         move(centred_over(owner, frameGeometry().size()));
     }
+    if (visible && !isVisible())
+        set_window_first_frame(*this); // no empty or dark frame before the first paint
     QWidget::setVisible(visible);
 }
 

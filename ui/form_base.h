@@ -23,7 +23,9 @@ public:
     // FormShow: runs after each show the program asks for (not the window system's).
     std::function<void()> on_show;
 
-    // Places the window at its first showing (before the show animation runs).
+    // Places the window at its first showing (before the show animation runs), and
+    // at every showing hands the window system the window's first frame, so that
+    // it shows the moment the window is mapped (platform/window_first_frame.h).
     void setVisible(bool visible) override;
 
 protected:

@@ -132,6 +132,30 @@ TEST_F(HintFixture, PressHidesTheHintAndDisablingKeepsItAway)
     EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, 5000));
 }
 
+// A widget whose hint depends on where the pointer is on it (the main window's
+// picture over its volume areas) changes its text while the pointer stays on it.
+TEST_F(HintFixture, TextTakenAwayUnderThePointerClosesTheHintAtOnceAnotherReplacesIt)
+{
+    QTest::mouseMove(child, QPoint(50, 50));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, 5000));
+    child->setToolTip(QStringLiteral("57%")); // the same text again: the hint stays
+    EXPECT_EQ(FlatHint::active_hint_text(), QStringLiteral("57%"));
+
+    child->setToolTip(QStringLiteral("64%"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_text() == QStringLiteral("64%"); }, 2000));
+
+    child->setToolTip(QString());
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr);
+    QTest::mouseMove(child, QPoint(60, 60));
+    QTest::qWait(FlatHint::kHintPauseMs + 300);
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr) << "no text, no hint";
+
+    // A text given again shows after the usual pause once the pointer moves.
+    child->setToolTip(QStringLiteral("71%"));
+    QTest::mouseMove(child, QPoint(70, 70));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_text() == QStringLiteral("71%"); }, 5000));
+}
+
 TEST_F(HintFixture, NoHintWithoutText)
 {
     child->setToolTip(QString());

@@ -91,14 +91,14 @@ QRegion region_of_mask(const QImage& mask)
     return region;
 }
 
-int differing_pixels(const QImage& a, const QImage& b)
+int differing_pixels(const QImage& a, const QImage& b, const QRect& skip)
 {
     if (a.size() != b.size())
         return a.width() * a.height() + b.width() * b.height();
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) && !skip.contains(x, y))
                 ++n;
     return n;
 }
@@ -266,4 +266,23 @@ std::optional<ShownWindow> DemoDiskTest::open_nfo_window() const
         },
         10000);
     return nfo && nfo->geometry.size() == nfo_size ? nfo : std::nullopt;
+}
+
+std::optional<ShownWindow> DemoDiskTest::open_sound_settings() const
+{
+    const QPoint at = to_screen(area("BUTTON_NEXT").rect.center());
+    click_at(at.x(), at.y(), 3);
+    if (!wait_until([&] { return other_window().has_value(); }, 3000))
+        return std::nullopt;
+    QThread::msleep(200);
+    press_key("Down"); // "Sound Settings", the menu's first item
+    press_key("Return");
+    std::optional<ShownWindow> sound;
+    wait_until(
+        [&] {
+            sound = other_window();
+            return sound && sound->name == QStringLiteral("Sound Settings");
+        },
+        5000);
+    return sound && sound->name == QStringLiteral("Sound Settings") ? sound : std::nullopt;
 }

@@ -36,8 +36,8 @@ QMap<QString, QString> read_ini_section(const QString& file, const QString& sect
 QRegion region_of_mask(const QImage& mask);
 // The visible windows of process `pid`, for failure messages.
 std::string describe_windows(qint64 pid);
-// Pixels of `a` and `b` (same size) that differ.
-int differing_pixels(const QImage& a, const QImage& b);
+// Pixels of `a` and `b` (same size) that differ, those inside `skip` left out.
+int differing_pixels(const QImage& a, const QImage& b, const QRect& skip = QRect());
 
 // The colour shown where a shaped window cuts itself away: the root window's.
 inline constexpr QRgb kBackground = 0xFFFF00FF;
@@ -87,6 +87,9 @@ protected:
     std::optional<ShownWindow> quit_to_goodbye_window() const;
     // Presses the NFO button and waits for the NFO window (the size of its skin picture).
     std::optional<ShownWindow> open_nfo_window() const;
+    // Chooses "Sound Settings" in the main window's popup menu (a right press on
+    // the picture) and waits for the window of that name.
+    std::optional<ShownWindow> open_sound_settings() const;
 
     unsigned long main_window_ = 0;
     std::size_t frames_at_start_ = 0; // sound written when the window had come up

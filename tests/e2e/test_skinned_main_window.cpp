@@ -126,3 +126,31 @@ TEST_F(SkinnedMainWindow, PressOutsideTheAreasDragsTheWindow)
     QThread::msleep(300);
     EXPECT_EQ(geometry().topLeft(), after.topLeft());
 }
+
+// The volume hint goes as soon as the pointer has left the volume area, whichever
+// way it leaves: straight onto another button, onto the bare picture, or out of
+// the window.
+TEST_F(SkinnedMainWindow, VolumeHintGoesAsSoonAsThePointerLeavesTheVolumeArea)
+{
+    const QRect bare(300, 212, 1, 1);
+    const QRect outside(-40, 100, 1, 1);
+    const struct {
+        const char* where;
+        QRect to;
+    } jumps[] = {{"another button", area("BUTTON_NEXT").rect}, {"the bare picture", bare},
+                 {"outside the window", outside}};
+    for (const auto& jump : jumps) {
+        const QPoint up = to_screen(area("BUTTON_UP").rect.center());
+        move_pointer(up.x() + 3, up.y());
+        QThread::msleep(50);
+        move_pointer(up.x(), up.y());
+        ASSERT_TRUE(wait_until([&] { return other_window().has_value(); }, 5000))
+            << "no volume hint before the jump onto " << jump.where;
+        const QPoint to = to_screen(jump.to.center());
+        move_pointer(to.x(), to.y());
+        EXPECT_TRUE(wait_until([&] { return !other_window().has_value(); }, 1500))
+            << "the hint stayed after a jump onto " << jump.where;
+        // The hint's pause starts afresh over the next volume area.
+        QThread::msleep(700);
+    }
+}

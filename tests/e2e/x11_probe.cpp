@@ -255,3 +255,35 @@ QImage window_icon(unsigned long window)
     }
     return largest;
 }
+
+bool window_manager_present()
+{
+    Display* const d = open_display();
+    if (!d)
+        return false;
+    // The manager names a window of its own on the root window, and on that window again.
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) != Success
+        || !data)
+        return false;
+    std::unique_ptr<unsigned char, XFreeer> keep(data);
+    if (type != XA_WINDOW || format != 32 || count != 1)
+        return false;
+    const Window own = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, own, &a) != 0;
+}
+
+bool compositor_present()
+{
+    Display* const d = open_display();
+    if (!d)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(d));
+    return XGetSelectionOwner(d, XInternAtom(d, name.constData(), False)) != None;
+}

@@ -52,3 +52,10 @@ bool x_connected();
 
 // Where the pointer is on the screen; (-1, -1) without a display.
 QPoint pointer_position();
+
+// Whether a window manager runs on the display (its _NET_SUPPORTING_WM_CHECK
+// window exists).
+bool window_manager_present();
+
+// Whether a compositing manager runs on the display (it owns _NET_WM_CM_Sn).
+bool compositor_present();

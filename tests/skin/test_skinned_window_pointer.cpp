@@ -1,6 +1,7 @@
 // Hover and press sequences on a real window: painting, cursor, hooks, commands
 // and dragging.
 #include "skin/commands.h"
+#include "skin/window_drag.h"
 
 #include "skinned_window_fixture.h"
 
@@ -208,6 +209,33 @@ TEST_F(HotAreaPointerTest, LeftPressOutsideAreasDragsTheWindowWhileTheButtonIsHe
     send_release(*image1, QPoint(205, 140));
     send_move(*image1, QPoint(300, 300), Qt::LeftButton); // after the release: no more moving
     EXPECT_EQ(window.pos(), QPoint(190, 130));
+    window.hide();
+}
+
+// A tap (press and release at once) or a press with the pointer trembling by less
+// than the drag distance moves nothing, then or later.
+TEST_F(HotAreaPointerTest, TapOrTremblingPressMovesNothing)
+{
+    window.move(200, 150);
+    window.show();
+    QCursor::setPos(215, 160);
+    skinned.Image1MouseMove(1, 1);
+    skinned.Image1MouseDown(Qt::LeftButton);
+    send_release(*image1, QPoint(215, 160));
+    send_move(*image1, QPoint(260, 200), Qt::NoButton);
+    send_move(*image1, QPoint(280, 220), Qt::LeftButton); // a button held again: no drag of old
+    EXPECT_EQ(window.pos(), QPoint(200, 150));
+
+    QCursor::setPos(215, 160);
+    skinned.Image1MouseMove(1, 1);
+    skinned.Image1MouseDown(Qt::LeftButton);
+    const int short_of = kDragStartDistance - 1;
+    send_move(*image1, QPoint(215 + short_of, 160 - short_of), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(200, 150));
+    // Once the pointer has gone far enough, the window catches up with all of its way.
+    send_move(*image1, QPoint(215 + short_of + 1, 160 - short_of), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(200 + short_of + 1, 150 - short_of));
+    send_release(*image1, QPoint(215 + short_of + 1, 160 - short_of));
     window.hide();
 }
 

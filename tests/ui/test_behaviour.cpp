@@ -14,6 +14,7 @@
 #include <QFontDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -206,7 +207,7 @@ TEST(ExitWindow, TypedKeysAndCloseRunTheHooks)
     EXPECT_EQ(closes, 1);
 }
 
-TEST(SoundSettingsWindow, CheckBoxPressesToggleAndEveryPressDragsTheWindow)
+TEST(SoundSettingsWindow, ClicksOnBoxOrTextToggleAndEveryPressDragsTheWindow)
 {
     TForm3 f;
     f.show();
@@ -217,26 +218,34 @@ TEST(SoundSettingsWindow, CheckBoxPressesToggleAndEveryPressDragsTheWindow)
     QWidget* viewport = list->viewport();
     const QRect row4 = list->visualItemRect(list->item(4));
 
-    // On the text: selects, no toggle.
-    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(200, row4.center().y()));
+    // On the text: selects, and toggles at the release.
+    const QPoint text(200, row4.center().y());
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, text);
     EXPECT_EQ(list->currentRow(), 4);
     EXPECT_EQ(list->item(4)->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(clicked.empty());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, text);
+    EXPECT_EQ(list->item(4)->checkState(), Qt::Checked);
+    EXPECT_EQ(clicked, std::vector<int>{4});
 
     // On the check box: toggles at the press, once.
     const QPoint box(row4.left() + 2 + 6, row4.center().y());
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_EQ(list->item(4)->checkState(), Qt::Unchecked);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_EQ(list->item(4)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(clicked, (std::vector<int>{4, 4}));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, box);
     EXPECT_EQ(list->item(4)->checkState(), Qt::Checked);
-    EXPECT_EQ(clicked, std::vector<int>{4});
-    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, box);
-    EXPECT_EQ(list->item(4)->checkState(), Qt::Unchecked);
     // The space key toggles the current entry.
     QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_EQ(list->item(4)->checkState(), Qt::Checked);
-    EXPECT_EQ(clicked, (std::vector<int>{4, 4, 4}));
+    EXPECT_EQ(list->item(4)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(clicked, (std::vector<int>{4, 4, 4, 4}));
+    // A right click on the text toggles nothing.
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, text);
+    EXPECT_EQ(list->item(4)->checkState(), Qt::Unchecked);
     // Setting marks in code is no click.
     list->item(0)->setCheckState(Qt::Checked);
-    EXPECT_EQ(clicked.size(), 3u);
+    EXPECT_EQ(clicked.size(), 4u);
 
     // Any button drags: the window follows the pointer while the button is held.
     const QPoint start = f.pos();
@@ -249,4 +258,30 @@ TEST(SoundSettingsWindow, CheckBoxPressesToggleAndEveryPressDragsTheWindow)
     QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, grip + QPoint(30, 20));
     EXPECT_EQ(list->item(8)->checkState(), Qt::Unchecked);
     EXPECT_EQ(f.pos(), start + QPoint(30, 20));
+}
+
+TEST(SoundSettingsWindow, EscapeClosesReturnAndEnterPressOk)
+{
+    TForm3 f;
+    int oks = 0;
+    QObject::connect(f.Button1, &QPushButton::clicked, [&] { ++oks; });
+    struct Case {
+        QWidget* focus;
+        Qt::Key key;
+        int oks;
+    };
+    for (const Case& c : {Case{f.soundchecklistbox, Qt::Key_Escape, 0}, Case{f.soundchecklistbox, Qt::Key_Return, 1},
+                          Case{f.Button1, Qt::Key_Escape, 0}, Case{f.Button1, Qt::Key_Return, 1},
+                          Case{f.soundchecklistbox, Qt::Key_Enter, 1}}) {
+        oks = 0;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        c.focus->setFocus();
+        QTest::keyClick(c.focus, c.key);
+        EXPECT_EQ(oks, c.oks) << c.key;
+        if (c.oks == 0)
+            EXPECT_FALSE(f.isVisible()) << "Escape closes the window";
+        f.hide();
+    }
 }

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QColor pixel(QWidget& w, QPoint at) { return QColor(w.grab().toImage().pixel(at)); }
@@ -49,8 +51,11 @@ TEST(Windows, DesignedSizesFramesCaptionsAndInstances)
             QSize size;
             const char* caption;
         };
+        // The sound settings window is at least its designed size: it grows where
+        // the font in use needs more room for its texts.
+        const QSize sound_size(std::max(sound.width(), 322), 280);
         for (const Case& c : {Case{&main, {377, 251}, "Form1"}, Case{&nfo, {465, 270}, ""},
-                              Case{&sound, {322, 280}, "Form3"}, Case{&exit, {186, 181}, ""}}) {
+                              Case{&sound, sound_size, "Sound Settings"}, Case{&exit, {186, 181}, ""}}) {
             EXPECT_EQ(c.window->size(), c.size) << c.caption;
             EXPECT_TRUE(frameless(*c.window)) << c.caption;
             EXPECT_EQ(c.window->windowTitle(), QString::fromLatin1(c.caption));
@@ -225,9 +230,12 @@ TEST(Windows, SoundSettingsWindowAsDesigned)
     TForm3 f;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    EXPECT_EQ(f.Panel1->geometry(), QRect(3, 3, 316, 274)); // inside the window's border of 3
+    const int grown = f.width() - 322; // where the font in use needs more room
+    ASSERT_GE(grown, 0);
+    EXPECT_EQ(f.height(), 280);
+    EXPECT_EQ(f.Panel1->geometry(), QRect(3, 3, 316 + grown, 274)); // inside the window's border of 3
     EXPECT_EQ(f.Panel1->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(f.soundchecklistbox->geometry(), QRect(3, 3, 310, 268)); // bevel 1 + border 2
+    EXPECT_EQ(f.soundchecklistbox->geometry(), QRect(3, 3, 310 + grown, 268)); // bevel 1 + border 2
     EXPECT_EQ(f.soundchecklistbox->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(f.soundchecklistbox->property("Tag").toInt(), 1);
     EXPECT_EQ(f.soundchecklistbox->palette().color(QPalette::Base), colour_from_number(colours::button_face));
@@ -257,6 +265,6 @@ TEST(Windows, SoundSettingsWindowAsDesigned)
     }
     EXPECT_EQ(f.Button1->text(), QStringLiteral("OK"));
     EXPECT_EQ(f.Button1->parentWidget(), f.Panel1);
-    EXPECT_EQ(f.Button1->geometry(), QRect(128, 248, 65, 22));
+    EXPECT_EQ(f.Button1->geometry(), QRect(128 + grown / 2, 248, 65, 22));
     EXPECT_EQ(f.Panel1->childAt(160, 259), f.Button1); // in front of the list
 }
