@@ -59,6 +59,12 @@ TEST_P(UnderCompositor, ClosingTheNfoWindowLeavesTheDesktopAsItWas)
     const QRect main_window = geometry().translated(-watched.topLeft());
     const QImage before = grab_screen(watched);
     ASSERT_FALSE(before.isNull());
+    // The NFO skin's exit button, in window pixels.
+    QPoint exit_button;
+    for (const SkinArea& area : read_hot_areas(demo_folder() + "/resources/nfoskin.ini"))
+        if (area.id == "BUTTON_EXIT")
+            exit_button = area.rect.center();
+    ASSERT_FALSE(exit_button.isNull());
 
     // Closed with its key and with its exit button, twice each way.
     for (int round = 0; round < 4; ++round) {
@@ -73,7 +79,7 @@ TEST_P(UnderCompositor, ClosingTheNfoWindowLeavesTheDesktopAsItWas)
         if (by_key) {
             press_key("Escape");
         } else {
-            const QPoint exit = nfo->geometry.topLeft() + QPoint(441, 17);
+            const QPoint exit = nfo->geometry.topLeft() + exit_button;
             move_pointer(exit.x() + 2, exit.y());
             QThread::msleep(30);
             click_at(exit.x(), exit.y());

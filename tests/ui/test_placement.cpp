@@ -46,7 +46,9 @@ TEST(Placement, FirstShowingPlacesLaterShowingsKeepThePlace)
     nfo.show();
     EXPECT_EQ(nfo.pos(), centred_over(QRect(300, 200, 377, 251), QSize(465, 270)));
     sound.show();
-    EXPECT_EQ(sound.pos(), centred_over(QRect(300, 200, 377, 251), QSize(322, 280)));
+    // The sound settings window is at least 322 x 280, wider where its texts need it.
+    EXPECT_GE(sound.width(), 322);
+    EXPECT_EQ(sound.pos(), centred_over(QRect(300, 200, 377, 251), sound.size()));
 
     // Hidden main window: still its place.
     main.hide();
