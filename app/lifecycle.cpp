@@ -5,6 +5,8 @@
 #include "app/disk_memory.h"
 #include "app/early_start.h"
 #include "app/main_window_wiring.h"
+#include "app/preview_folder.h"
+#include "app/preview_watch.h"
 #include "app/resource_archive.h"
 #include "app/resource_folder.h"
 #include "app/skin_menu.h"
@@ -46,10 +48,11 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
 {
     ProcessState& s = process_state();
 
-    // 5. The archive into the resource folder.
+    // 5. The archive into the resource folder (a preview's folder copied there).
     // Nothing needs to know each unpacked file.
-    const UnpackResult unpacked =
-        early ? early->finish() : unpack_resources(disk_file_path(), s.ResourceFolder, {});
+    const UnpackResult unpacked = early                         ? early->finish()
+                                  : previewed_folder().isEmpty() ? unpack_resources(disk_file_path(), s.ResourceFolder, {})
+                                                                 : copy_previewed_folder(s.ResourceFolder);
     if (unpacked == UnpackResult::ErrorReading) {
         show_message(QString::fromLatin1(kErrorReadingFile));
         return StartUp::Fatal;
@@ -181,6 +184,7 @@ int run_player()
     auto form3 = std::make_unique<TForm3>();
     connect_sound_settings(*form3, *form1);
     const auto media_controls = start_media_controls(*form1);
+    auto preview_watch = previewed_folder().isEmpty() ? nullptr : watch_previewed_folder(*form1);
 
     int status = 0;
     if (!termination_signal()) {
@@ -192,6 +196,7 @@ int run_player()
         status = 128 + termination_signal();
         remember_disk_state(*form1);
     }
+    preview_watch.reset();
     FormDestroy();
     form3.reset();
     form4.reset();

@@ -48,6 +48,12 @@ void build_skin_menu(TForm1& form)
     form.ChangeSkin1->menuAction()->setVisible(form.ChangeSkin1->actions().size() > 1);
 }
 
+void rebuild_skin_menu(TForm1& form)
+{
+    form.ChangeSkin1->clear();
+    build_skin_menu(form);
+}
+
 QString skin_folder_of_item(const QAction& item) { return item.data().toString(); }
 
 void do_change_skin(TForm1& form, const QAction& item)

@@ -18,6 +18,10 @@ class TForm1;
 // found. Each item runs do_change_skin when chosen.
 void build_skin_menu(TForm1& form);
 
+// Lists the skin folders anew (a preview's resource folder changed), as
+// build_skin_menu does.
+void rebuild_skin_menu(TForm1& form);
+
 // The folder an item of the submenu stands for, relative to the resource folder;
 // empty for "Default" (and for anything that is no item of the submenu).
 QString skin_folder_of_item(const QAction& item);

@@ -73,30 +73,6 @@ private:
     int number_ = -1; // the display's number once its server runs
 };
 
-// Closes a message box of the player by focusing it and pressing Return. The
-// box is the window titled exactly "Quiltmark" (xdotool's name search also
-// matches other windows of the player by their other name properties).
-bool dismiss_message_box(Disk& disk)
-{
-    std::optional<QString> box;
-    wait_until(
-        [&] {
-            const auto ids = run_command("xdotool", {"search", "--onlyvisible", "--pid", QString::number(disk.pid()),
-                                                     "--name", "^Quiltmark$"});
-            for (const QString& id : ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList())
-                if (run_command("xdotool", {"getwindowname", id}) == QStringLiteral("Quiltmark"))
-                    box = id;
-            return box.has_value();
-        },
-        15000);
-    if (!box)
-        return false;
-    run_command("xdotool", {"windowfocus", "--sync", *box});
-    QThread::msleep(200);
-    run_command("xdotool", {"key", "Return"});
-    return true;
-}
-
 bool main_window_up(Disk& disk) { return disk.wait_for_window("Quiltmark Test Disk").has_value(); }
 
 // The quit button, then a press on the goodbye window.
