@@ -74,7 +74,7 @@ private:
         const QString previous = s.ResourceFolder;
         s.ResourceFolder = fresh;
         try {
-            change_skin(form_, s.skin_folder);
+            change_skin(form_, s.skin_folder, MissingSkinFile::LeftOut);
         } catch (...) {
             s.ResourceFolder = previous;
             delete_folder_tree(fresh);

@@ -7,7 +7,9 @@
 // one poll to the next) is copied into a fresh resource folder, created as the
 // start-up creates it, and the skins of the skin shown and the looks of its
 // generell.ini are loaded from there through the skin switch ("Change Skin"),
-// while the song plays on; the song catalogue stays as the start-up read it. The
+// while the song plays on; the song catalogue stays as the start-up read it. An NFO
+// or exit window whose description file is missing keeps what it has, as the
+// start-up leaves such a window unskinned (the menu's switch refuses it). The
 // window icon, the window title (the disk's, with the song playing), the DOS font and the skin menu follow the new folder
 // too. A folder that fails to load shows its error, as a failed skin switch does,
 // and the last good look stays; its copy is deleted at once, so that only the

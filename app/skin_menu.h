@@ -36,4 +36,7 @@ void do_change_skin(TForm1& form, const QAction& item);
 // NFO window's NfoLoaded is cleared and the general settings are read again
 // keeping the catalogue. Windows that do not exist (yet) are left out. Raises the
 // skin reader's QuiltError; nothing has changed then.
-void change_skin(TForm1& form, const QString& folder);
+// What a missing NFO or exit description file does: the menu's switch fails on
+// it; a preview leaves that window as it is, as the start-up leaves it unskinned.
+enum class MissingSkinFile { Fails, LeftOut };
+void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing = MissingSkinFile::Fails);

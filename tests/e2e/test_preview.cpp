@@ -4,6 +4,7 @@
 // it watches untouched and no resource folder behind.
 #include "harness.h"
 #include "sound_probe.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/support/module_writer.h"
 #include "x11_probe.h"
 
@@ -106,9 +107,14 @@ protected:
         return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
     }
 
-    bool shows(QColor colour) const
+    ::testing::AssertionResult shows(QColor colour) const
     {
-        return wait_until([&] { return near(shown_at_free_spot(), colour); }, 10000);
+        if (wait_until([&] { return near(shown_at_free_spot(), colour); }, 10000))
+            return ::testing::AssertionSuccess();
+        const QColor shown = shown_at_free_spot();
+        return ::testing::AssertionFailure() << "shown " << shown.name().toStdString() << " at "
+                                             << disk_->geometry(window_).x() << "," << disk_->geometry(window_).y()
+                                             << "; " << disk_->output().toStdString();
     }
 
     // The song went on: more frames came, and the last half second sounds.
@@ -145,8 +151,10 @@ TEST_F(Preview, FollowsSavedChangesKeepsTheLastGoodLookAndLeavesNothingBehind)
     // The general settings: the disk's title.
     QByteArray settings = read_text(resources() + "/generell.ini");
     save("generell.ini", settings.replace("Quiltmark Test Disk", "Quiltmark Preview Disk"));
-    EXPECT_TRUE(disk_->wait_for_window("Quiltmark Preview Disk").has_value());
-    EXPECT_EQ(window_name(window_.toULong()), "Quiltmark Preview Disk - \"Song 1\" by Tester");
+    // (xdotool's name search also matches other name properties: read the name itself.)
+    EXPECT_TRUE(wait_until(
+        [&] { return window_name(window_.toULong()) == "Quiltmark Preview Disk - \"Song 1\" by Tester"; }, 10000))
+        << window_name(window_.toULong());
 
     // Broken files: the error shows, the last good look stays, the song goes on;
     // mended, the folder's look comes back.
