@@ -405,6 +405,21 @@ bool dismiss_message_box(const Disk& disk)
     return true;
 }
 
+bool close_test_disk(const Disk& disk)
+{
+    const auto window = disk.wait_for_window("Quiltmark Test Disk");
+    if (!window)
+        return false;
+    const QRect main = disk.geometry(*window);
+    click_at(main.x() + 215, main.y() + 20);
+    const auto bye = disk.wait_for_window_sized(QSize(120, 80), 10000);
+    if (!bye)
+        return false;
+    const QRect exit_rect = disk.geometry(*bye);
+    click_at(exit_rect.center().x(), exit_rect.center().y());
+    return true;
+}
+
 void press_key(const QString& key) { run_command("xdotool", {"key", key}); }
 
 void click_at(int x, int y, int button)

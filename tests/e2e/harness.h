@@ -145,6 +145,10 @@ void press_key(const QString& key);
 // 15 seconds.
 bool dismiss_message_box(const Disk& disk);
 
+// Closes a disk of write_test_resources as a listener does: its quit button, then
+// a press on the goodbye window. False when a window did not show.
+bool close_test_disk(const Disk& disk);
+
 // Polls `done` every 20 ms until it is true or `timeout_ms` have passed; returns
 // its last answer.
 bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);

@@ -57,29 +57,34 @@ bool near(QColor a, QColor b)
         && std::abs(a.blue() - b.blue()) <= 6;
 }
 
-// A folder as a skin maker lays it out: resources/ with the test disk's skin,
-// Files/ with a song of two minutes beside it, and "quiltmark", a script that runs
-// the preview of resources/ with this build's packer and player.
+// A folder as a skin maker lays it out: the test disk's skin in `resources` (a
+// path inside it), Files/ with a song of two minutes, and "quiltmark", a script
+// that runs the preview of `resources` with this build's packer and player.
 class Preview : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (!x_available())
             GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
-        disk_ = std::make_unique<Disk>([](const QString& folder) {
-            write_test_resources(folder + "/resources", {});
+    }
+
+    void lay_out(const QString& resources)
+    {
+        resources_ = resources;
+        disk_ = std::make_unique<Disk>([&](const QString& folder) {
+            write_test_resources(folder + "/" + resources, {});
             QDir(folder).mkpath("Files");
             TestModule song = tone_module(64);
             song.orders.assign(20, 0);
             save_file((folder + "/Files/one.xm").toStdString(), write_xm(song));
             const QString script = folder + "/quiltmark";
-            write_text(script, "#!/bin/sh\nexec '" QUILTMARK_PACK "' --preview '" + (folder + "/resources").toUtf8()
+            write_text(script, "#!/bin/sh\nexec '" QUILTMARK_PACK "' --preview '" + (folder + "/" + resources).toUtf8()
                                    + "' --player '" QUILTMARK_PLAYER "'\n");
             QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         });
     }
 
-    QString resources() const { return disk_->folder() + "/resources"; }
+    QString resources() const { return disk_->folder() + "/" + resources_; }
 
     // Saves `text` as the folder's file `name` and notes the folder as the test left it.
     void save(const QString& name, const QByteArray& text)
@@ -127,12 +132,14 @@ protected:
     }
 
     std::unique_ptr<Disk> disk_;
+    QString resources_;
     QString window_;
     QMap<QString, QByteArray> written_;
 };
 
 TEST_F(Preview, FollowsSavedChangesKeepsTheLastGoodLookAndLeavesNothingBehind)
 {
+    lay_out("resources");
     written_ = folder_contents(resources());
     disk_->start(disk_->temp_folder()); // songs from Files/ beside the folder, not the current one
     const auto window = disk_->wait_for_window("Quiltmark Test Disk");
@@ -192,6 +199,24 @@ TEST_F(Preview, FollowsSavedChangesKeepsTheLastGoodLookAndLeavesNothingBehind)
     EXPECT_EQ(folder_contents(resources()), written_); // the watched folder only read
     EXPECT_EQ(QDir(disk_->folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"Files", "quiltmark", "resources"}));
+}
+
+// Songs from Files/ in the current folder when there is none beside the
+// resource folder; closed by its quit button, the preview ends as a disk does.
+TEST_F(Preview, TakesTheSongsOfTheCurrentFolderAndEndsWithTheWindow)
+{
+    lay_out("kit/resources");
+    written_ = folder_contents(resources());
+    disk_->start(); // from the folder that holds Files/
+    ASSERT_TRUE(disk_->wait_for_window("Quiltmark Test Disk")) << disk_->output().toStdString();
+    ASSERT_TRUE(disk_->wait_for_frames(frames_in(1.0)));
+    EXPECT_TRUE(wait_until([&] { return first_sound(disk_->samples()).has_value(); }, 10000));
+    EXPECT_EQ(disk_->resource_folders().size(), 1);
+
+    ASSERT_TRUE(close_test_disk(*disk_));
+    EXPECT_EQ(disk_->wait_for_exit(), 0);
+    EXPECT_TRUE(disk_->resource_folders().isEmpty());
+    EXPECT_EQ(folder_contents(resources()), written_);
 }
 
 } // namespace
