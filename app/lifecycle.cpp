@@ -158,6 +158,7 @@ void FormDestroy()
     if (is_music_library_loaded())
         BASSMOD_Free();
     unload_music_library();
+    delete_switching_folder(); // a preview's, if it ends in the middle of a switch
     if (s.ResourceFolder.isEmpty())
         return;
     remove_font_file(resource_file(QStringLiteral("dos_font.fon")));

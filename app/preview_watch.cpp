@@ -30,6 +30,14 @@ QByteArray& copied_fingerprint()
     return fingerprint;
 }
 
+// The other resource folder while a switch runs: the new copy, or the old
+// folder once the new one is in use.
+QString& switching_folder()
+{
+    static QString folder;
+    return folder;
+}
+
 class PreviewWatch : public QObject {
 public:
     PreviewWatch(TForm1& form, QString folder)
@@ -59,30 +67,33 @@ private:
     {
         ProcessState& s = process_state();
         const QString fresh = create_resource_folder();
+        switching_folder() = fresh;
         const UnpackResult copied = copy_folder_tree(folder_, fresh);
         if (folder_fingerprint(folder_) != fingerprint) { // changed while copying: the next poll
-            delete_folder_tree(fresh);
+            delete_switching_folder();
             return;
         }
         loaded_ = fingerprint;
         if (copied != UnpackResult::Done) {
-            delete_folder_tree(fresh);
+            delete_switching_folder();
             show_message(QString::fromLatin1(copied == UnpackResult::ErrorReading ? kErrorReadingFile
                                                                                   : kErrorWritingFile));
             return;
         }
         const QString previous = s.ResourceFolder;
         s.ResourceFolder = fresh;
+        switching_folder() = previous;
         try {
             change_skin(form_, s.skin_folder, MissingSkinFile::LeftOut);
         } catch (...) {
             s.ResourceFolder = previous;
-            delete_folder_tree(fresh);
+            switching_folder() = fresh;
+            delete_switching_folder();
             show_current_error();
             return;
         }
         follow_new_folder(previous);
-        delete_folder_tree(previous);
+        delete_switching_folder();
         release_free_heap_pages(); // the old skin's many small blocks
     }
 
@@ -122,6 +133,12 @@ private:
 };
 
 } // namespace
+
+void delete_switching_folder()
+{
+    delete_folder_tree(switching_folder());
+    switching_folder().clear();
+}
 
 UnpackResult copy_previewed_folder(const QString& resource_folder)
 {

@@ -27,6 +27,11 @@ class TForm1;
 // and "Error writing file" stand for the same failures as with an archive.
 UnpackResult copy_previewed_folder(const QString& resource_folder);
 
+// Deletes the second resource folder a switch holds while it runs (nothing
+// between switches). The clean-up calls it, for an ending in the middle of one
+// (the display lost while the windows take their new skins).
+void delete_switching_folder();
+
 // Begins watching the previewed folder for `form` (which must outlive the watch);
 // the watch ends when the returned object is deleted.
 std::unique_ptr<QObject> watch_previewed_folder(TForm1& form);
