@@ -41,6 +41,8 @@ struct Change {
     std::function<void(const QString& folder)> make;
 };
 
+void PrintTo(const Change& c, std::ostream* out) { *out << c.what; }
+
 const Change kChanges[] = {
     {"a picture rewritten in place, same size",
      [](const QString& f) {

@@ -19,7 +19,7 @@ QString write_env_player(const QString& folder)
     return path;
 }
 
-TEST(Preview, BecomesThePlayerWithTheFolderNamedAndNothingElseOfThePackers)
+TEST(PackPreview, BecomesThePlayerWithTheFolderNamedAndNothingElseOfThePackers)
 {
     QTemporaryDir temp;
     QDir(temp.path()).mkpath("my-disk/resources");
@@ -39,7 +39,7 @@ TEST(Preview, BecomesThePlayerWithTheFolderNamedAndNothingElseOfThePackers)
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }
 
-TEST(Preview, RefusesWhatItCannotPreview)
+TEST(PackPreview, RefusesWhatItCannotPreview)
 {
     QTemporaryDir temp;
     QDir(temp.path()).mkpath("resources");
@@ -63,7 +63,7 @@ TEST(Preview, RefusesWhatItCannotPreview)
     EXPECT_TRUE(QDir(temp.filePath("resources")).isEmpty());
 }
 
-TEST(Preview, IsInTheHelp)
+TEST(PackPreview, IsInTheHelp)
 {
     const PackRun r = pack({"--help"});
     EXPECT_TRUE(r.out.contains("quiltmark-pack --preview RESOURCE_FOLDER [--player PATH]")) << r.out.toStdString();
