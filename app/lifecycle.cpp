@@ -42,6 +42,15 @@
 
 namespace {
 
+// The unpack step without the early worker: the disk's archive, or the folder
+// a preview plays.
+UnpackResult fill_resource_folder(const QString& folder)
+{
+    if (previewed_folder().isEmpty())
+        return unpack_resources(disk_file_path(), folder, {});
+    return copy_previewed_folder(folder);
+}
+
 // Steps 5 to 19; an error raised by any of them abandons the rest. `early`
 // holds what the worker begun before the application object did, if it ran.
 StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
@@ -50,9 +59,7 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
 
     // 5. The archive into the resource folder (a preview's folder copied there).
     // Nothing needs to know each unpacked file.
-    const UnpackResult unpacked = early                         ? early->finish()
-                                  : previewed_folder().isEmpty() ? unpack_resources(disk_file_path(), s.ResourceFolder, {})
-                                                                 : copy_previewed_folder(s.ResourceFolder);
+    const UnpackResult unpacked = early ? early->finish() : fill_resource_folder(s.ResourceFolder);
     if (unpacked == UnpackResult::ErrorReading) {
         show_message(QString::fromLatin1(kErrorReadingFile));
         return StartUp::Fatal;

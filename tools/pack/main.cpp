@@ -52,7 +52,7 @@ const char* const kUsage =
     "      folder with a note and an example Quiltmark.nfo.\n"
     "  quiltmark-pack --preview RESOURCE_FOLDER [--player PATH]\n"
     "      Plays the folder as its disk would, without packing: the songs from Files/\n"
-    "      beside the folder (or in the current folder), the NFO text from\n"
+    "      in the current folder or beside the folder, the NFO text from\n"
     "      Quiltmark.nfo beside it. While it plays, every change saved in the folder\n"
     "      (a picture, a skin description, generell.ini) shows within two seconds and\n"
     "      the song plays on; the song list stays as read at the start. A folder that\n"
