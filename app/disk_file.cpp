@@ -1,5 +1,7 @@
 #include "app/disk_file.h"
 
+#include "app/preview_folder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,5 +23,8 @@ QString disk_file_path()
 
 QString disk_folder()
 {
+    const QString previewed = previewed_folder();
+    if (!previewed.isEmpty())
+        return QFileInfo(previewed).absolutePath();
     return QFileInfo(disk_file_path()).absolutePath();
 }

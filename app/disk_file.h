@@ -14,5 +14,7 @@ QString disk_file_path();
 // The disk file named in QUILTMARK_DISK (an absolute path, cleaned), or empty
 // when the running executable is the disk. Needs no application object.
 QString named_disk_file();
-// Its folder, without trailing separator.
+// Its folder, without trailing separator. A preview (app/preview_folder.h) has
+// no disk file: its disk folder is the one the previewed folder lies in, where
+// Files/ and Quiltmark.nfo are beside it as the packer's check expects them.
 QString disk_folder();

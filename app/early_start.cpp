@@ -1,6 +1,7 @@
 #include "app/early_start.h"
 
 #include "app/disk_file.h"
+#include "app/preview_folder.h"
 #include "app/resource_folder.h"
 #include "app/stale_folders.h"
 #include "musicbinding/bassmod_dynamic.h"
@@ -141,7 +142,8 @@ void begin_early_start()
     }
     worker = new Worker; // lives as long as the process
     worker->unpack = std::make_unique<EarlyUnpack>();
-    worker->unpack->disk_path = own_disk_path();
+    // A preview copies its folder at the unpack step itself.
+    worker->unpack->disk_path = previewed_folder().isEmpty() ? own_disk_path() : QString();
     worker->temp_folder = system_temp_folder();
     if (worker->unpack->disk_path.isEmpty()) {
         worker->unpack.reset();

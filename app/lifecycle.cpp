@@ -5,6 +5,8 @@
 #include "app/disk_memory.h"
 #include "app/early_start.h"
 #include "app/main_window_wiring.h"
+#include "app/preview_folder.h"
+#include "app/preview_watch.h"
 #include "app/resource_archive.h"
 #include "app/resource_folder.h"
 #include "app/skin_menu.h"
@@ -40,16 +42,24 @@
 
 namespace {
 
+// The unpack step without the early worker: the disk's archive, or the folder
+// a preview plays.
+UnpackResult fill_resource_folder(const QString& folder)
+{
+    if (previewed_folder().isEmpty())
+        return unpack_resources(disk_file_path(), folder, {});
+    return copy_previewed_folder(folder);
+}
+
 // Steps 5 to 19; an error raised by any of them abandons the rest. `early`
 // holds what the worker begun before the application object did, if it ran.
 StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
 {
     ProcessState& s = process_state();
 
-    // 5. The archive into the resource folder.
+    // 5. The archive into the resource folder (a preview's folder copied there).
     // Nothing needs to know each unpacked file.
-    const UnpackResult unpacked =
-        early ? early->finish() : unpack_resources(disk_file_path(), s.ResourceFolder, {});
+    const UnpackResult unpacked = early ? early->finish() : fill_resource_folder(s.ResourceFolder);
     if (unpacked == UnpackResult::ErrorReading) {
         show_message(QString::fromLatin1(kErrorReadingFile));
         return StartUp::Fatal;
@@ -156,6 +166,7 @@ void FormDestroy()
     if (is_music_library_loaded())
         BASSMOD_Free();
     unload_music_library();
+    delete_switching_folder(); // a preview's, if it ends in the middle of a switch
     if (s.ResourceFolder.isEmpty())
         return;
     remove_font_file(resource_file(QStringLiteral("dos_font.fon")));
@@ -182,6 +193,7 @@ int run_player()
     auto form3 = std::make_unique<TForm3>();
     connect_sound_settings(*form3, *form1);
     const auto media_controls = start_media_controls(*form1);
+    auto preview_watch = previewed_folder().isEmpty() ? nullptr : watch_previewed_folder(*form1);
 
     int status = 0;
     if (!termination_signal()) {
@@ -193,6 +205,7 @@ int run_player()
         status = 128 + termination_signal();
         remember_disk_state(*form1);
     }
+    preview_watch.reset();
     FormDestroy();
     form3.reset();
     form4.reset();

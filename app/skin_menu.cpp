@@ -10,6 +10,7 @@
 #include "skin/skin_switch.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 
@@ -48,6 +49,12 @@ void build_skin_menu(TForm1& form)
     form.ChangeSkin1->menuAction()->setVisible(form.ChangeSkin1->actions().size() > 1);
 }
 
+void rebuild_skin_menu(TForm1& form)
+{
+    form.ChangeSkin1->clear();
+    build_skin_menu(form);
+}
+
 QString skin_folder_of_item(const QAction& item) { return item.data().toString(); }
 
 void do_change_skin(TForm1& form, const QAction& item)
@@ -60,15 +67,20 @@ void do_change_skin(TForm1& form, const QAction& item)
     release_free_heap_pages(); // the old skin's many small blocks
 }
 
-void change_skin(TForm1& form, const QString& folder)
+void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing)
 {
     TForm2* nfo = TForm2::instance();
     TForm4* exit_window = TForm4::instance();
     std::vector<SkinLoad> loads{{&form.skinned, skin_file(folder, QStringLiteral("mainskin.ini"))}};
+    const auto add = [&](SkinnedWindow& window, const QString& name) {
+        const QString path = skin_file(folder, name);
+        if (missing == MissingSkinFile::Fails || QFileInfo(path).isFile())
+            loads.push_back({&window, path});
+    };
     if (nfo)
-        loads.push_back({&nfo->skinned, skin_file(folder, QStringLiteral("nfoskin.ini"))});
+        add(nfo->skinned, QStringLiteral("nfoskin.ini"));
     if (exit_window)
-        loads.push_back({&exit_window->skinned, skin_file(folder, QStringLiteral("exitskin.ini"))});
+        add(exit_window->skinned, QStringLiteral("exitskin.ini"));
     loadskins_together(loads);
     if (nfo)
         nfo->NfoLoaded = false;

@@ -18,6 +18,10 @@ class TForm1;
 // found. Each item runs do_change_skin when chosen.
 void build_skin_menu(TForm1& form);
 
+// Lists the skin folders anew (a preview's resource folder changed), as
+// build_skin_menu does.
+void rebuild_skin_menu(TForm1& form);
+
 // The folder an item of the submenu stands for, relative to the resource folder;
 // empty for "Default" (and for anything that is no item of the submenu).
 QString skin_folder_of_item(const QAction& item);
@@ -32,4 +36,7 @@ void do_change_skin(TForm1& form, const QAction& item);
 // NFO window's NfoLoaded is cleared and the general settings are read again
 // keeping the catalogue. Windows that do not exist (yet) are left out. Raises the
 // skin reader's QuiltError; nothing has changed then.
-void change_skin(TForm1& form, const QString& folder);
+// What a missing NFO or exit description file does: the menu's switch fails on
+// it; a preview leaves that window as it is, as the start-up leaves it unskinned.
+enum class MissingSkinFile { Fails, LeftOut };
+void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing = MissingSkinFile::Fails);

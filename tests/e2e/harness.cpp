@@ -381,6 +381,45 @@ void drag_pointer(QPoint from, QPoint to, int steps, const std::function<void()>
     run_command("xdotool", {"mouseup", "1"});
 }
 
+// Closes a message box of the player by focusing it and pressing Return. The
+// box is the window titled exactly "Quiltmark" (xdotool's name search also
+// matches other windows of the player by their other name properties).
+bool dismiss_message_box(const Disk& disk)
+{
+    std::optional<QString> box;
+    wait_until(
+        [&] {
+            const auto ids = run_command("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(disk.pid()),
+                                                     "--name", "^Quiltmark$"});
+            for (const QString& id : ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList())
+                if (run_command("xdotool", {"getwindowname", id}) == QStringLiteral("Quiltmark"))
+                    box = id;
+            return box.has_value();
+        },
+        15000);
+    if (!box)
+        return false;
+    run_command("xdotool", {"windowfocus", "--sync", *box});
+    QThread::msleep(200);
+    run_command("xdotool", {"key", "Return"});
+    return true;
+}
+
+bool close_test_disk(const Disk& disk)
+{
+    const auto window = disk.wait_for_window("Quiltmark Test Disk");
+    if (!window)
+        return false;
+    const QRect main = disk.geometry(*window);
+    click_at(main.x() + 215, main.y() + 20);
+    const auto bye = disk.wait_for_window_sized(QSize(120, 80), 10000);
+    if (!bye)
+        return false;
+    const QRect exit_rect = disk.geometry(*bye);
+    click_at(exit_rect.center().x(), exit_rect.center().y());
+    return true;
+}
+
 void press_key(const QString& key) { run_command("xdotool", {"key", key}); }
 
 void click_at(int x, int y, int button)

@@ -140,6 +140,15 @@ void move_pointer(int x, int y);
 void drag_pointer(QPoint from, QPoint to, int steps = 8, const std::function<void()>& before_release = {});
 void press_key(const QString& key);
 
+// Closes a message box of the player by focusing it and pressing Return. The
+// box is the window titled exactly "Quiltmark". False when none showed within
+// 15 seconds.
+bool dismiss_message_box(const Disk& disk);
+
+// Closes a disk of write_test_resources as a listener does: its quit button, then
+// a press on the goodbye window. False when a window did not show.
+bool close_test_disk(const Disk& disk);
+
 // Polls `done` every 20 ms until it is true or `timeout_ms` have passed; returns
 // its last answer.
 bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);

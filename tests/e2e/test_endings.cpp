@@ -73,47 +73,7 @@ private:
     int number_ = -1; // the display's number once its server runs
 };
 
-// Closes a message box of the player by focusing it and pressing Return. The
-// box is the window titled exactly "Quiltmark" (xdotool's name search also
-// matches other windows of the player by their other name properties).
-bool dismiss_message_box(Disk& disk)
-{
-    std::optional<QString> box;
-    wait_until(
-        [&] {
-            const auto ids = run_command("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(disk.pid()),
-                                                     "--name", "^Quiltmark$"});
-            for (const QString& id : ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList())
-                if (run_command("xdotool", {"getwindowname", id}) == QStringLiteral("Quiltmark"))
-                    box = id;
-            return box.has_value();
-        },
-        15000);
-    if (!box)
-        return false;
-    run_command("xdotool", {"windowfocus", "--sync", *box});
-    QThread::msleep(200);
-    run_command("xdotool", {"key", "Return"});
-    return true;
-}
-
 bool main_window_up(Disk& disk) { return disk.wait_for_window("Quiltmark Test Disk").has_value(); }
-
-// The quit button, then a press on the goodbye window.
-bool close_normally(Disk& disk)
-{
-    const auto window = disk.wait_for_window("Quiltmark Test Disk");
-    if (!window)
-        return false;
-    const QRect main = disk.geometry(*window);
-    click_at(main.x() + 215, main.y() + 20);
-    const auto bye = disk.wait_for_window_sized(QSize(120, 80), 10000);
-    if (!bye)
-        return false;
-    const QRect exit_rect = disk.geometry(*bye);
-    click_at(exit_rect.center().x(), exit_rect.center().y());
-    return true;
-}
 
 void write_text(const QString& path, const QByteArray& text)
 {
@@ -176,7 +136,7 @@ Ending display_lost(const char* what, int sig)
 }
 
 const Ending kEndings[] = {
-    {"normal close", kNoChange, kNoPreparation, close_normally, 0},
+    {"normal close", kNoChange, kNoPreparation, close_test_disk, 0},
     {"no archive: the skin error is shown, the program goes on", kNoChange,
      [](Disk& disk, Disk::StartOptions&) {
          QFile::remove(disk.folder() + "/quiltmark");
@@ -205,7 +165,7 @@ const Ending kEndings[] = {
      [](const QString& resources) {
          write_text(resources + "/nfoskin.ini", "[BITMAPINFO]\r\nMouseUpBitmap=missing.bmp\r\n");
      },
-     kNoPreparation, box_then(close_normally), 0},
+     kNoPreparation, box_then(close_test_disk), 0},
     {"missing library",
      [](const QString& resources) { QFile::remove(resources + "/bassmod.dll"); }, kNoPreparation,
      box_then(kNothingMore), 1},

@@ -268,6 +268,42 @@ TEST_F(SkinMenu, AFailedSwitchShowsTheErrorAndChangesNothing)
     expect_sizes(kAmber);
 }
 
+// A preview switches with a description file missing as the start-up loads one:
+// that window is left as it is; the menu's switch refuses the folder.
+TEST_F(SkinMenu, APreviewLeavesAWindowWithoutItsDescriptionAsItIs)
+{
+    write_skin(root.filePath(QStringLiteral("Amber")), kAmber, QStringLiteral("Amber Disk"));
+    QFile::remove(root.filePath(QStringLiteral("Amber/nfoskin.ini")));
+    start();
+    EXPECT_ANY_THROW(change_skin(*main, QStringLiteral("Amber"), MissingSkinFile::Fails));
+    expect_sizes(kRoot);
+    change_skin(*main, QStringLiteral("Amber"), MissingSkinFile::LeftOut);
+    expect_sizes({kAmber.main, kRoot.nfo, kAmber.exit});
+    EXPECT_EQ(main->title->caption(), QStringLiteral("Amber Disk"));
+    // A missing main description is an error either way.
+    QFile::remove(root.filePath(QStringLiteral("Amber/mainskin.ini")));
+    EXPECT_ANY_THROW(change_skin(*main, QStringLiteral("Amber"), MissingSkinFile::LeftOut));
+    expect_sizes({kAmber.main, kRoot.nfo, kAmber.exit});
+}
+
+TEST_F(SkinMenu, ARebuildListsTheSkinFoldersThereNow)
+{
+    write_skin(root.filePath(QStringLiteral("Amber")), kAmber, QStringLiteral("Amber Disk"));
+    start();
+    write_skin(root.filePath(QStringLiteral("Blue")), kAmber, QStringLiteral("Blue Disk"));
+    QDir(root.filePath(QStringLiteral("Amber"))).removeRecursively();
+    rebuild_skin_menu(*main);
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Blue"), QStringLiteral("Default")}));
+    choose(QStringLiteral("Blue"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    EXPECT_EQ(main->title->caption(), QStringLiteral("Blue Disk"));
+    // Without sub-folders the submenu hides again.
+    QDir(root.filePath(QStringLiteral("Blue"))).removeRecursively();
+    rebuild_skin_menu(*main);
+    EXPECT_EQ(items(), QStringList{QStringLiteral("Default")});
+    EXPECT_FALSE(main->ChangeSkin1->menuAction()->isVisible());
+}
+
 TEST_F(SkinMenu, TheMusicPlaysOnWithTheSameSongListAndVolume)
 {
     write_skin(root.filePath(QStringLiteral("Amber")), kAmber, QStringLiteral("Amber Disk"));

@@ -5,9 +5,12 @@
 #include "disk_writer.h"
 #include "kit_commands.h"
 #include "player_strip.h"
+#include "preview_command.h"
 #include "platform/qt_notes.h"
 #include "platform/version.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -51,6 +54,15 @@ const char* const kUsage =
     "      Writes a complete starter resource folder FOLDER (the demo's default skin,\n"
     "      a commented generell.ini, dos_font.fon, bassmod.dll) and beside it a Files/\n"
     "      folder with a note and an example Quiltmark.nfo.\n"
+    "  quiltmark-pack --preview RESOURCE_FOLDER [--player PATH]\n"
+    "      Plays the folder as its disk would, without packing: the songs from Files/\n"
+    "      in the current folder or beside the folder, the NFO text from\n"
+    "      Quiltmark.nfo beside it. While it plays, every change saved in the folder\n"
+    "      (a picture, a skin description, generell.ini) shows within two seconds and\n"
+    "      the song plays on; the song list stays as read at the start. A folder that\n"
+    "      fails to load shows its error and keeps the last good look. The folder is\n"
+    "      only read: the player works on a private copy, deleted at every ending. The\n"
+    "      preview remembers no volume or skin; it ends when the player is closed.\n"
     "  quiltmark-pack --list DISK\n"
     "      Shows whether a disk is ordinary or portable and lists what it carries.\n"
     "  quiltmark-pack --help\n"
@@ -98,6 +110,13 @@ int main(int argc, char** argv)
             std::printf("quiltmark-pack %s\n", kQuiltmarkVersion);
             return 0;
         }
+    // The preview becomes the player: it starts before anything of the packer's own.
+    if (argc >= 2 && std::strcmp(argv[1], "--preview") == 0) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args << QFile::decodeName(argv[i]);
+        return run_preview(args);
+    }
     // The check tries the DOS font in a font table: a GUI application, on no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     hide_session_notes();
