@@ -22,8 +22,13 @@ void set_up_picture(PictureBox& image1, SkinnedWindow& skinned, QSize size)
 {
     image1.setObjectName(QStringLiteral("Image1"));
     image1.setGeometry(0, 0, size.width(), size.height());
-    QObject::connect(&image1, &PictureBox::mousePressed, &image1,
-                     [&skinned](Qt::MouseButton button, int, int) { skinned.Image1MouseDown(button); });
+    // The hover is brought to where the press is first: a pointer that came
+    // straight to a button and pressed may give no move of its own before the
+    // press (right after another window closed under a press, or a fast tap).
+    QObject::connect(&image1, &PictureBox::mousePressed, &image1, [&skinned](Qt::MouseButton button, int x, int y) {
+        skinned.Image1MouseMove(x, y);
+        skinned.Image1MouseDown(button);
+    });
     QObject::connect(&image1, &PictureBox::mouseMoved, &image1,
                      [&skinned](int x, int y) { skinned.Image1MouseMove(x, y); });
 }
