@@ -65,6 +65,17 @@ int Engine::music_set_time(std::uint32_t ms)
         const double landed = music_->set_position_seconds(std::max(0.0, earlier));
         if (earlier > 0 && landed < earlier - 1e-6)
             music_->set_position_seconds(std::min(target + half_row, duration - 1e-3));
+        // Near the end of a short song libopenmpt may land past its last order:
+        // then the last row before the end, and failing that the song's start,
+        // so that the position always names an order of the song.
+        const auto past_the_orders = [this] {
+            const std::int32_t order = music_->get_current_order();
+            return order < 0 || order >= music_->get_num_orders();
+        };
+        if (past_the_orders())
+            music_->set_position_seconds(std::max(0.0, duration - 3 * half_row));
+        if (past_the_orders())
+            music_->set_position_order_row(0, 0);
         if (settings_.stop_notes_on_seek)
             stop_all_notes();
         reset_tracking(music_->get_current_order(), music_->get_current_row());

@@ -6,6 +6,7 @@
 // part) what an earlier occurrence took; all other occurrences of a line are
 // apart.
 #include "nfo/nfo_text.h"
+#include "tests/fuzz_inputs/fuzz_check.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-void check_that(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
-#define check(condition) check_that((condition), #condition)
 
 constexpr ColourNumber kNfoColour = 0x00C0C0C0;
 

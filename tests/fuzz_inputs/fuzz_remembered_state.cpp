@@ -4,6 +4,7 @@
 // name made from any title is one safe name: no separator, no leading dot, at
 // most 255 bytes.
 #include "player/remembered_state.h"
+#include "tests/fuzz_inputs/fuzz_check.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,19 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-void check_that(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
-#define check(condition) check_that((condition), #condition)
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
