@@ -26,14 +26,16 @@ bool takes_commands(const TForm1& form) { return form.isVisible() && process_sta
 
 class MainWindowInput : public QObject {
 public:
-    explicit MainWindowInput(TForm1& form) : QObject(&form), form_(form) {}
+    explicit MainWindowInput(TForm1& form) : QObject(&form), form_(form), image1_(form.Image1) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Only addresses are compared here: events also come while the window is
+        // being destroyed, when its members are gone.
         if (watched == &form_ && event->type() == QEvent::KeyPress)
             return key_pressed(*static_cast<QKeyEvent*>(event));
-        if (watched == form_.Image1 && event->type() == QEvent::Wheel)
+        if (watched == image1_ && event->type() == QEvent::Wheel)
             return wheel_turned(*static_cast<QWheelEvent*>(event));
         return false;
     }
@@ -76,6 +78,7 @@ private:
     }
 
     TForm1& form_;
+    const QObject* const image1_;
     QElapsedTimer last_repeat_;
     int wheel_remainder_ = 0;
 };
