@@ -17,6 +17,10 @@ namespace {
 
 class EarlyStart : public ::testing::Test {
 protected:
+    // The worker goes on after the hand-over (its last step sweeps stale folders):
+    // the test waits for it as the player's clean-up does.
+    void TearDown() override { end_early_start(); }
+
     // Points the worker at `disk` and at a temporary folder inside the test's.
     void begin(const QString& disk)
     {
