@@ -41,15 +41,20 @@ void write_bmp(const QString& path, const QImage& image)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-namespace {
-
 void write_text(const QString& path, const QByteArray& text)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
         throw std::runtime_error("cannot write " + path.toStdString());
-    f.write(text);
 }
+
+QByteArray read_text(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+namespace {
 
 // One look of the main skin: a dark panel with the areas filled in `area_colour`.
 QImage main_picture(QColor area_colour)

@@ -19,6 +19,11 @@ bool x_available();
 // Runs a command, returns its standard output (trimmed); nullopt on failure.
 std::optional<QString> run_command(const QString& program, const QStringList& args, int timeout_ms = 10000);
 
+// Writes `text` to `path` (throws std::runtime_error when it cannot); reads a
+// file whole (empty when it cannot).
+void write_text(const QString& path, const QByteArray& text);
+QByteArray read_text(const QString& path);
+
 // A BMP picture of `size` filled with `colour`, with optional rectangles drawn in.
 void write_bmp(const QString& path, const QImage& image);
 

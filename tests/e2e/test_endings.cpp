@@ -75,13 +75,6 @@ private:
 
 bool main_window_up(Disk& disk) { return disk.wait_for_window("Quiltmark Test Disk").has_value(); }
 
-void write_text(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 struct Ending {
     const char* what;
     std::function<void(const QString& resources)> change_resources;
