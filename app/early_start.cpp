@@ -78,15 +78,24 @@ QString own_disk_path()
     return n > 0 ? QFile::decodeName(QByteArray(buffer, static_cast<int>(n))) : QString();
 }
 
-// The worker's steps: the unpack, handed over as soon as it is done, then the
-// music library's load, which the start-up needs only later, and last the
+// The worker's steps: the unpack, handed over as soon as it is done; the music
+// library, unpacked before everything else and loaded at once, so that its load
+// and the music engine's warm-up run while the rest is unpacked; and last the
 // removal of the resource folders that killed players left, which nothing waits for.
 void run(Worker& work)
 {
     EarlyUnpack& unpack = *work.unpack;
     unpack.resource_folder = create_resource_folder();
+    // Once told, the library is the start-up's to release: the worker leaves it alone.
+    bool library_told = false;
+    const FirstEntry library{QString::fromLatin1(kMusicLibraryFileName),
+                             [&work, &library_told](const QString& path) {
+                                 work.music_library.open(path);
+                                 library_told = true;
+                                 work.tell(&Worker::library_done);
+                             }};
     try {
-        unpack.result = unpack_resources(unpack.disk_path, unpack.resource_folder, {});
+        unpack.result = unpack_resources(unpack.disk_path, unpack.resource_folder, {}, nullptr, &library);
     } catch (...) {
         unpack.error = std::current_exception();
     }
@@ -94,9 +103,12 @@ void run(Worker& work)
     const bool load_library = !unpack.error && unpack.result == UnpackResult::Done;
     const QString folder = unpack.resource_folder;
     work.tell(&Worker::unpacked);
-    if (load_library)
-        work.music_library.open(resolve_nocase(add_backslash(folder), QString::fromLatin1(kMusicLibraryFileName)));
-    work.tell(&Worker::library_done);
+    if (!library_told) { // not unpacked first: missing, or not written whole
+        if (load_library)
+            work.music_library.open(
+                resolve_nocase(add_backslash(folder), QString::fromLatin1(kMusicLibraryFileName)));
+        work.tell(&Worker::library_done);
+    }
     remove_stale_resource_folders(work.temp_folder);
 }
 

@@ -2,13 +2,15 @@
 // The part of the start-up that needs no window system, begun on a worker
 // thread before the application object exists, so that it runs while Qt
 // connects to the display and loads its plugins: the resource folder is
-// created, the archive unpacked into it, and the music library (with the
-// libraries it links) loaded once, so that loading it in its own step finds it
-// in memory. Last, it removes the resource folders that players which were
-// killed left in the temporary folder; nothing waits for that. Nothing of it is seen before its own step: the start-up takes the
-// unpack's results at the unpack step and reports them there, in the usual
-// order; the worker may still be loading the library then, which the library's
-// own step waits for.
+// created and the archive unpacked into it. The music library is unpacked
+// first and loaded (with the libraries it links) as soon as it is written, so
+// that its load, and the music engine's warm-up that begins with it, run while
+// the rest is unpacked, and loading it in its own step finds it in memory.
+// Last, it removes the resource folders that players which were killed left in
+// the temporary folder; nothing waits for that. Nothing of it is seen before
+// its own step: the start-up takes the unpack's results at the unpack step and
+// reports them there, in the usual order; the worker may still be loading the
+// library then, which the library's own step waits for.
 #include "app/resource_archive.h"
 
 #include <QString>

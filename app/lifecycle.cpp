@@ -25,6 +25,7 @@
 #include "musicbinding/bassmod_dynamic.h"
 #include "nfo/nfo_window.h"
 #include "nfo/tform2.h"
+#include "platform/font_configuration.h"
 #include "platform/font_table.h"
 #include "platform/message_box.h"
 #include "platform/system_info.h"
@@ -177,8 +178,10 @@ void FormDestroy()
 
 int run_player()
 {
+    wait_for_font_configuration(); // the main window's fonts find it loaded
     auto form1 = std::make_unique<TForm1>();
     connect_main_window(*form1);
+    startup_milestone(StartupMilestone::WindowBuilt);
     if (FormCreate(*form1) == StartUp::Fatal) {
         FormDestroy();
         return 1;

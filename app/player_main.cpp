@@ -7,6 +7,7 @@
 #include "app/startup_trace.h"
 #include "app/termination.h"
 #include "desktop/session_platform.h"
+#include "platform/font_configuration.h"
 #include "platform/heap_policy.h"
 #include "platform/qt_notes.h"
 
@@ -19,6 +20,7 @@ int player_main(int argc, char** argv)
     choose_session_platform();
     prepare_window_system();
     catch_termination_signals();
+    begin_loading_font_configuration();
     begin_early_start();
     QuiltApplication app(argc, argv);
     startup_milestone(StartupMilestone::Application);

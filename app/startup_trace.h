@@ -3,6 +3,7 @@
 // recorder; the player installs none, and then a milestone costs one test.
 enum class StartupMilestone {
     Application,  // the application object exists
+    WindowBuilt,  // the main window's widgets exist (its fonts are looked up here)
     Unpacked,     // the archive is unpacked into the resource folder
     SkinLoaded,   // the main window wears its skin
     LibraryReady, // the music library is loaded and initialised

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -60,6 +62,60 @@ bool unpack_entry(zip_t* archive, zip_uint64_t index, const QString& path)
     return ok;
 }
 
+// Unpacks entry `index`; returns the path of the file written whole, or an
+// empty string (a folder, a skipped entry, a failed one).
+QString extract_entry(zip_t* archive, zip_uint64_t index, const QDir& target, const QString& archive_path,
+                      const UnzipEndHandler& on_end)
+{
+    const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (!raw_name)
+        return {};
+    QString name = QString::fromUtf8(raw_name);
+    if (!is_safe_entry_name(name) || is_symlink_entry(archive, index))
+        return {};
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool is_folder = name.endsWith(QLatin1Char('/'));
+    const QString path = target.filePath(name);
+    // The archive may lie in the target folder itself; it is never overwritten.
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(archive_path).absoluteFilePath())
+        return {};
+    if (is_folder) {
+        target.mkpath(name);
+        return {};
+    }
+    const QString parent = QFileInfo(path).path();
+    // A folder on the way that is a symbolic link would lead outside: skip.
+    if (QFileInfo(parent).isSymLink())
+        return {};
+    QDir().mkpath(parent);
+    const bool crc_ok = unpack_entry(archive, index, path);
+    if (!crc_ok)
+        QFile::remove(path);
+    if (on_end)
+        on_end(name, crc_ok);
+    return crc_ok ? path : QString();
+}
+
+// The index of the last entry named `name` (without regard to case), if there
+// is one: in the archive's order it is the one whose file stays.
+std::optional<zip_uint64_t> find_entry(zip_t* archive, zip_int64_t count, const QString& name)
+{
+    std::optional<zip_uint64_t> found;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw_name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (raw_name && QString::fromUtf8(raw_name).compare(name, Qt::CaseInsensitive) == 0)
+            found = static_cast<zip_uint64_t>(i);
+    }
+    return found;
+}
+
+bool same_name(zip_t* archive, zip_uint64_t a, zip_uint64_t b)
+{
+    const char* name_a = zip_get_name(archive, a, ZIP_FL_ENC_GUESS);
+    const char* name_b = zip_get_name(archive, b, ZIP_FL_ENC_GUESS);
+    return name_a && name_b && std::strcmp(name_a, name_b) == 0;
+}
+
 } // namespace
 
 bool is_safe_entry_name(const QString& name)
@@ -79,7 +135,8 @@ bool is_safe_entry_name(const QString& name)
     return true;
 }
 
-bool extract_zip(const QString& archive_path, const QString& target_folder, const UnzipEndHandler& on_end)
+bool extract_zip(const QString& archive_path, const QString& target_folder, const UnzipEndHandler& on_end,
+                 const FirstEntry* first)
 {
     int error = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
@@ -88,34 +145,20 @@ bool extract_zip(const QString& archive_path, const QString& target_folder, cons
         return false;
     const QDir target(target_folder);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const std::optional<zip_uint64_t> first_index =
+        first ? find_entry(archive.get(), count, first->name) : std::nullopt;
+    if (first_index) {
+        const QString written = extract_entry(archive.get(), *first_index, target, archive_path, on_end);
+        if (!written.isEmpty() && first->written)
+            first->written(written);
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char* raw_name = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
-        if (!raw_name)
+        // Earlier entries of the same name would only be overwritten by it; once
+        // it is in use (a loaded library) they must not touch its file at all.
+        if (first_index && (index == *first_index || same_name(archive.get(), index, *first_index)))
             continue;
-        QString name = QString::fromUtf8(raw_name);
-        if (!is_safe_entry_name(name) || is_symlink_entry(archive.get(), index))
-            continue;
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const bool is_folder = name.endsWith(QLatin1Char('/'));
-        const QString path = target.filePath(name);
-        // The archive may lie in the target folder itself; it is never overwritten.
-        if (QFileInfo(path).absoluteFilePath() == QFileInfo(archive_path).absoluteFilePath())
-            continue;
-        if (is_folder) {
-            target.mkpath(name);
-            continue;
-        }
-        const QString parent = QFileInfo(path).path();
-        // A folder on the way that is a symbolic link would lead outside: skip.
-        if (QFileInfo(parent).isSymLink())
-            continue;
-        QDir().mkpath(parent);
-        const bool crc_ok = unpack_entry(archive.get(), index, path);
-        if (!crc_ok)
-            QFile::remove(path);
-        if (on_end)
-            on_end(name, crc_ok);
+        extract_entry(archive.get(), index, target, archive_path, on_end);
     }
     return true;
 }

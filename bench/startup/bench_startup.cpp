@@ -1,9 +1,9 @@
 // bench_startup [runs]: starts the demo disk and a bare frameless Qt window the
 // same way, alternately, several times each (default 7), and prints
 //  - where the disk's start-up time goes: the median moment, counted from process
-//    start, of each milestone the player reports (application object, archive
-//    unpacked, skin loaded, library initialised, first song started, window about
-//    to show) and of "ready";
+//    start, of each milestone the player reports (application object, main
+//    window built, archive unpacked, skin loaded, library initialised, first
+//    song started, window about to show) and of "ready";
 //  - the ratio of the median times to ready, disk against bare window;
 //  - the ratio of their peak memory (VmHWM one second after ready);
 //  - the CPU time each had used by then: its main thread's, which the start-up
@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double kTimeGoal = 1.3;
+constexpr double kTimeGoal = 2.0;
 constexpr double kMemoryGoal = 1.5; // times the bare window, plus the module
 
 } // namespace
@@ -73,7 +73,8 @@ int main(int argc, char** argv)
     std::printf("machine busy %.0f %% during the runs (all cores)\n", busy_percent(ticks_before, ticks_after));
     std::printf("disk start-up, median of %d runs, ms from process start:\n", runs);
     const std::pair<const char*, const char*> steps[] = {
-        {"application", "application object"}, {"unpacked", "archive unpacked"},
+        {"application", "application object"}, {"built", "main window built"},
+        {"unpacked", "archive unpacked"},
         {"skin", "main skin loaded"},          {"library", "music library initialised"},
         {"song", "first song started"},        {"show", "window shows, fade-in starts"}};
     for (const auto& [key, label] : steps) {

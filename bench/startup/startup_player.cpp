@@ -25,6 +25,7 @@ void record(StartupMilestone milestone)
 {
     switch (milestone) {
     case StartupMilestone::Application: write_milestone("application"); break;
+    case StartupMilestone::WindowBuilt: write_milestone("built"); break;
     case StartupMilestone::Unpacked: write_milestone("unpacked"); break;
     case StartupMilestone::SkinLoaded: write_milestone("skin"); break;
     case StartupMilestone::LibraryReady: write_milestone("library"); break;

@@ -84,6 +84,37 @@ TEST(ZipExtract, RecreatesFoldersAndReportsEachFile)
     EXPECT_TRUE(QFileInfo(temp.path() + "/out/empty").isDir());
 }
 
+// The early start unpacks the music library first and loads it while the rest
+// is unpacked: the file must be whole when it is handed on, and nothing later
+// may write to it.
+TEST(ZipExtract, FirstEntryComesBeforeAllOthersAndNothingWritesItAgain)
+{
+    QTemporaryDir temp;
+    const QString zip = temp.path() + "/first.zip";
+    write_zip(zip, {{"lib.so", "older copy"}, {"a.ini", "a"}, {"skin/", {}, true}, {"skin/b.bmp", "b"},
+                    {"LIB.SO", "the library"}, {"c.ini", "c"}});
+    const QString out = temp.path() + "/out";
+    QDir().mkpath(out);
+    QStringList order;
+    QByteArray seen_when_written;
+    const FirstEntry first{"Lib.So", [&](const QString& path) {
+                               order << "written:" + QFileInfo(path).fileName();
+                               seen_when_written = read_file(path);
+                           }};
+    ASSERT_TRUE(extract_zip(zip, out, [&](const QString& n, bool) { order << n; }, &first));
+    EXPECT_EQ(order, (QStringList{"LIB.SO", "written:LIB.SO", "lib.so", "a.ini", "skin/b.bmp", "c.ini"}))
+        << "the last entry of that name in any case, then the others in the archive's order";
+    EXPECT_EQ(seen_when_written, "the library");
+    EXPECT_EQ(read_file(out + "/LIB.SO"), "the library");
+    EXPECT_EQ(read_file(out + "/lib.so"), "older copy") << "another file on a case-sensitive system";
+
+    // Missing, or failing its check: no hand-on, and the rest is unpacked as ever.
+    const FirstEntry missing{"none.so", [&](const QString&) { ADD_FAILURE() << "nothing to hand on"; }};
+    QStringList names;
+    ASSERT_TRUE(extract_zip(zip, out, [&](const QString& n, bool) { names << n; }, &missing));
+    EXPECT_EQ(names.size(), 5);
+}
+
 TEST(ZipExtract, HostileNamesAndLinksNeverLandOutside)
 {
     QTemporaryDir temp;
