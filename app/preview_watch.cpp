@@ -1,8 +1,8 @@
 #include "app/preview_watch.h"
 
 #include "app/application.h"
-#include "app/preview_folder.h"
-#include "app/resource_folder.h"
+#include "disk/preview_folder.h"
+#include "disk/resource_folder.h"
 #include "app/skin_menu.h"
 #include "app/window_icon.h"
 #include "controls/flat_list_box.h"

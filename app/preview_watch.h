@@ -1,6 +1,6 @@
 #pragma once
 // A preview's life beside the player's: the start-up copies the previewed folder
-// (app/preview_folder.h) into the resource folder in place of the archive's
+// (disk/preview_folder.h) into the resource folder in place of the archive's
 // unpack, and then a watch follows the changes a skin maker saves there.
 //
 // Each change (seen on a poll every 250 ms, once the folder has held still from
@@ -15,7 +15,7 @@
 // and the last good look stays; its copy is deleted at once, so that only the
 // resource folder in use exists at any time.
 // Thread rules: user-interface thread only.
-#include "app/resource_archive.h"
+#include "disk/resource_archive.h"
 
 #include <QObject>
 #include <memory>

@@ -6,7 +6,7 @@
 //
 // The arithmetic lives in song_list_layout.h; these functions only read and write
 // the control. User-interface thread only. None throws.
-#include "player/song_list_layout.h"
+#include "mainwindow/song_list_layout.h"
 
 class FlatListBox;
 struct SongCatalogue;

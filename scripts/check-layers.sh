@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 # The layers, highest first; the folders of one line form one layer.
 LAYERS=(
   "app desktop tools"                           # start-up, lifecycle, wiring; desktop integration; the programs that make a disk
+  "disk"                                        # the disk's archive and trailer, the resource folder, the early unpacking
   "mainwindow nfo exitscreen soundsettings"     # each window with its behaviour
   "ui skin player musicbinding"                 # what the windows share, skins, player logic, the library binding
   "controls"                                    # our own controls

@@ -4,8 +4,8 @@
 // CRC check failed is left. A name may come back: a later entry of the same name
 // that unpacks cleanly, or a folder that a later entry's path needs, may stand
 // where a failed file was; only a failed name's last word counts.
-#include "app/archive_trailer.h"
-#include "app/resource_archive.h"
+#include "disk/archive_trailer.h"
+#include "disk/resource_archive.h"
 #include "platform/error.h"
 #include "scratch_folder.h"
 

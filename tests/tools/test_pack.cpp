@@ -1,5 +1,5 @@
-#include "app/archive_trailer.h"
-#include "app/resource_archive.h"
+#include "disk/archive_trailer.h"
+#include "disk/resource_archive.h"
 #include "pack_run.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Disks carry no debug information: the packer strips the player it writes, the
 // demo's music library is stripped when the build places it, and --keep-symbols
 // writes the player as it is.
-#include "app/archive_trailer.h"
-#include "app/resource_archive.h"
+#include "disk/archive_trailer.h"
+#include "disk/resource_archive.h"
 #include "pack_run.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "platform/file_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
-#include "player/placement_keys.h"
+#include "mainwindow/placement_keys.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "disk_reader.h"
 
-#include "app/archive_trailer.h"
+#include "disk/archive_trailer.h"
 #include "runtime_archive.h"
 #include "tools/starter/runtime_format.h"
 

@@ -37,7 +37,7 @@
 #define QM_RUNTIME_PLUGINS "plugins"
 #define QM_RUNTIME_PLATFORMS "plugins/platforms"
 
-/* The variable that tells the player which disk file to read (app/disk_file.h). */
+/* The variable that tells the player which disk file to read (disk/disk_file.h). */
 #define QM_DISK_VARIABLE "QUILTMARK_DISK"
 
 #endif

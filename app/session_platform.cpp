@@ -1,0 +1,21 @@
+#include "app/session_platform.h"
+
+#include <QtGlobal>
+
+std::optional<QByteArray> platform_for_session(const std::function<QByteArray(const char*)>& environment)
+{
+    if (!environment("QT_QPA_PLATFORM").isEmpty())
+        return std::nullopt;
+    const bool wayland_session =
+        !environment("WAYLAND_DISPLAY").isEmpty() || environment("XDG_SESSION_TYPE") == "wayland";
+    if (!wayland_session)
+        return std::nullopt;
+    return QByteArray("xcb;wayland");
+}
+
+void choose_session_platform()
+{
+    const auto platform = platform_for_session([](const char* name) { return qgetenv(name); });
+    if (platform)
+        qputenv("QT_QPA_PLATFORM", *platform);
+}

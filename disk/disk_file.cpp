@@ -1,0 +1,30 @@
+#include "disk/disk_file.h"
+
+#include "disk/preview_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString named_disk_file()
+{
+    const QString named = qEnvironmentVariable(kDiskFileVariable);
+    // Only a full path counts: a relative one would depend on the current folder.
+    if (!named.isEmpty() && QDir::isAbsolutePath(named))
+        return QDir::cleanPath(named);
+    return {};
+}
+
+QString disk_file_path()
+{
+    const QString named = named_disk_file();
+    return named.isEmpty() ? QCoreApplication::applicationFilePath() : named;
+}
+
+QString disk_folder()
+{
+    const QString previewed = previewed_folder();
+    if (!previewed.isEmpty())
+        return QFileInfo(previewed).absolutePath();
+    return QFileInfo(disk_file_path()).absolutePath();
+}
