@@ -10,7 +10,6 @@
 #include "skin/skin_switch.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 
@@ -71,17 +70,10 @@ void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing)
 {
     TForm2* nfo = TForm2::instance();
     TForm4* exit_window = TForm4::instance();
-    std::vector<SkinLoad> loads{{&form.skinned, skin_file(folder, QStringLiteral("mainskin.ini"))}};
-    const auto add = [&](SkinnedWindow& window, const QString& name) {
-        const QString path = skin_file(folder, name);
-        if (missing == MissingSkinFile::Fails || QFileInfo(path).isFile())
-            loads.push_back({&window, path});
-    };
-    if (nfo)
-        add(nfo->skinned, QStringLiteral("nfoskin.ini"));
-    if (exit_window)
-        add(exit_window->skinned, QStringLiteral("exitskin.ini"));
-    loadskins_together(loads);
+    load_skin_folder({&form.skinned, nfo ? &nfo->skinned : nullptr, exit_window ? &exit_window->skinned : nullptr},
+                     {skin_file(folder, QStringLiteral("mainskin.ini")), skin_file(folder, QStringLiteral("nfoskin.ini")),
+                      skin_file(folder, QStringLiteral("exitskin.ini"))},
+                     missing);
     if (nfo)
         nfo->NfoLoaded = false;
     read_general_settings(form, skin_file(folder, QStringLiteral("generell.ini")), false);

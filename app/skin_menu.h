@@ -9,6 +9,8 @@
 // catalogue, the song playing and the volume stay as they are.
 //
 // Thread rules: user-interface thread only.
+#include "skin/skin_switch.h"
+
 #include <QString>
 
 class QAction;
@@ -32,11 +34,9 @@ QString skin_folder_of_item(const QAction& item);
 void do_change_skin(TForm1& form, const QAction& item);
 
 // The switch itself, to `folder` relative to the resource folder (empty: the
-// resource folder). All three skins are read before any is applied, then the
-// NFO window's NfoLoaded is cleared and the general settings are read again
-// keeping the catalogue. Windows that do not exist (yet) are left out. Raises the
-// skin reader's QuiltError; nothing has changed then.
-// What a missing NFO or exit description file does: the menu's switch fails on
-// it; a preview leaves that window as it is, as the start-up leaves it unskinned.
-enum class MissingSkinFile { Fails, LeftOut };
+// resource folder): the skins are loaded as one (load_skin_folder,
+// skin/skin_switch.h), then the NFO window's NfoLoaded is cleared and the
+// general settings are read again keeping the catalogue. Windows that do not
+// exist (yet) are left out. Raises the skin reader's QuiltError; nothing has
+// changed then.
 void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing = MissingSkinFile::Fails);

@@ -4,11 +4,24 @@
 #include "skin/skinned_window.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QStringList skin_folder_names(const QString& resource_folder)
 {
     return QDir(resource_folder)
         .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+}
+
+void load_skin_folder(const SwitchedWindows& windows, const SkinFolderFiles& files, MissingSkinFile missing)
+{
+    std::vector<SkinLoad> loads{{windows.main, files.main}};
+    const auto add = [&](SkinnedWindow* window, const QString& path) {
+        if (window && (missing == MissingSkinFile::Fails || QFileInfo(path).isFile()))
+            loads.push_back({window, path});
+    };
+    add(windows.nfo, files.nfo);
+    add(windows.exit, files.exit);
+    loadskins_together(loads);
 }
 
 void loadskins_together(const std::vector<SkinLoad>& loads)
