@@ -1,5 +1,5 @@
 // Every music flag changes what the library renders (through the real library
-// and SDL's disk driver). Looping has its own test in playback_test.cpp.
+// and SDL's disk driver). Looping has its own test in test_playback.cpp.
 #include "musiclib/bassmod.h"
 #include "tests/musiclib/audio_capture.h"
 #include "tests/support/module_writer.h"
