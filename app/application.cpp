@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace quiltmark {
+
 namespace {
 constexpr int kPixmapCacheKiB = 16;
 }
@@ -54,3 +56,5 @@ void show_current_error()
         show_message(QStringLiteral("Unknown error"));
     }
 }
+
+} // namespace quiltmark

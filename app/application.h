@@ -4,6 +4,8 @@
 // message box with its text, the handler is abandoned, and the program goes on.
 #include <QApplication>
 
+namespace quiltmark {
+
 class QuiltApplication : public QApplication {
 public:
     QuiltApplication(int& argc, char** argv);
@@ -30,3 +32,5 @@ void run_handler(Handler&& handler)
         show_current_error();
     }
 }
+
+} // namespace quiltmark

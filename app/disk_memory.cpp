@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <optional>
 
+namespace quiltmark {
+
 namespace {
 
 struct DiskMemory {
@@ -74,3 +76,5 @@ void remember_disk_state(TForm1& form)
     state.skin = s.skin_folder;
     write_remembered_state(m.path, state, m.disk_title);
 }
+
+} // namespace quiltmark

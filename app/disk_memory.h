@@ -4,6 +4,8 @@
 // Thread rules: user-interface thread only. Nothing here throws or shows an
 // error: a state file that cannot be read or written is as if there were none.
 
+namespace quiltmark {
+
 class TForm1;
 
 // Start-up, once the general settings have named the disk (its title): reads the
@@ -20,3 +22,5 @@ void recall_disk_skin_for_all_windows(TForm1& form);
 // recall_disk_state, when the main window closes or the program is ended by a
 // signal; later calls do nothing, and so does a call without a recall before.
 void remember_disk_state(TForm1& form);
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace quiltmark {
+
 namespace {
 
 const char* const kHelp =
@@ -32,3 +34,5 @@ std::optional<int> answer_information_option(int argc, const char* const* argv)
     }
     return std::nullopt;
 }
+
+} // namespace quiltmark

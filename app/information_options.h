@@ -5,6 +5,10 @@
 // takes none (Qt still reads its own, such as -platform).
 #include <optional>
 
+namespace quiltmark {
+
 // The exit status when an argument is one of the two (the first of them counts),
 // after printing the answer; nullopt otherwise.
 std::optional<int> answer_information_option(int argc, const char* const* argv);
+
+} // namespace quiltmark

@@ -41,6 +41,8 @@
 #include <memory>
 #include <optional>
 
+namespace quiltmark {
+
 namespace {
 
 // The unpack step without the early worker: the disk's archive, or the folder
@@ -216,3 +218,5 @@ int run_player()
     form1.reset();
     return status;
 }
+
+} // namespace quiltmark

@@ -2,6 +2,8 @@
 // The main window's life: the start-up sequence (FormCreate), its show, close and
 // destroy handlers, and the whole run of the program (run_player).
 
+namespace quiltmark {
+
 class TForm1;
 
 enum class StartUp {
@@ -26,3 +28,5 @@ void FormDestroy();
 // close, 1 after a fatal start-up failure, 128 + signal after SIGINT, SIGTERM or
 // SIGHUP.
 int run_player();
+
+} // namespace quiltmark

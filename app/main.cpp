@@ -2,4 +2,4 @@
 // a ZIP archive of skins, settings, a DOS font and the music library appended.
 #include "app/player_main.h"
 
-int main(int argc, char** argv) { return player_main(argc, argv); }
+int main(int argc, char** argv) { return quiltmark::player_main(argc, argv); }

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+namespace quiltmark {
+
 namespace {
 
 // Repeats closer together than this come from a pile-up, not from the keyboard
@@ -92,3 +94,5 @@ void connect_main_window_input(TForm1& form)
     form.Image1->installEventFilter(input);
     form.title->setToolTip(main_keys_hint());
 }
+
+} // namespace quiltmark

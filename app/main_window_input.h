@@ -11,8 +11,12 @@
 // window is hidden or closing (the goodbye window).
 // Thread rules: user-interface thread only.
 
+namespace quiltmark {
+
 class TForm1;
 
 // Installs the key and wheel handling on `form` and lists the keys in the hint
 // of its disk title.
 void connect_main_window_input(TForm1& form);
+
+} // namespace quiltmark

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace quiltmark {
+
 void main_do_button_command(TForm1& form, const QString& id) { run_main_command(form, main_command_for(id)); }
 
 void run_main_command(TForm1& form, MainCommand command)
@@ -106,3 +108,5 @@ std::unique_ptr<MprisService> start_media_controls(TForm1& form)
     };
     return MprisService::start(form, std::move(actions));
 }
+
+} // namespace quiltmark

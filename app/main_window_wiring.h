@@ -6,8 +6,11 @@
 
 #include <memory>
 
-class TForm1;
 class QString;
+
+namespace quiltmark {
+
+class TForm1;
 class MprisService;
 
 void connect_main_window(TForm1& form);
@@ -21,3 +24,5 @@ void run_main_command(TForm1& form, MainCommand command);
 // Raise shows and raises it, Quit closes it as the quit button does. Both do
 // nothing once the window has been closed. nullptr without a session bus.
 std::unique_ptr<MprisService> start_media_controls(TForm1& form);
+
+} // namespace quiltmark

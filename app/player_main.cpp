@@ -11,6 +11,8 @@
 #include "platform/heap_policy.h"
 #include "platform/qt_notes.h"
 
+namespace quiltmark {
+
 int player_main(int argc, char** argv)
 {
     if (const std::optional<int> answered = answer_information_option(argc, argv))
@@ -28,3 +30,5 @@ int player_main(int argc, char** argv)
     install_display_loss_handler(FormDestroy);
     return run_player();
 }
+
+} // namespace quiltmark

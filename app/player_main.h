@@ -3,4 +3,9 @@
 // nothing else done), else the signals caught, the work that needs no display
 // begun on a worker thread, the application object, the handlers of the ways a
 // program ends, and the player's run. Returns the exit status (see run_player).
+
+namespace quiltmark {
+
 int player_main(int argc, char** argv);
+
+} // namespace quiltmark

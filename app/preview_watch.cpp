@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr int kPollInterval = 250; // ms
@@ -151,3 +153,5 @@ std::unique_ptr<QObject> watch_previewed_folder(TForm1& form)
 {
     return std::make_unique<PreviewWatch>(form, previewed_folder());
 }
+
+} // namespace quiltmark

@@ -20,6 +20,8 @@
 #include <QObject>
 #include <memory>
 
+namespace quiltmark {
+
 class TForm1;
 
 // The start-up's unpack step in a preview: copies the previewed folder into
@@ -35,3 +37,5 @@ void delete_switching_folder();
 // Begins watching the previewed folder for `form` (which must outlive the watch);
 // the watch ends when the returned object is deleted.
 std::unique_ptr<QObject> watch_previewed_folder(TForm1& form);
+
+} // namespace quiltmark

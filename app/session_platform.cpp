@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace quiltmark {
+
 std::optional<QByteArray> platform_for_session(const std::function<QByteArray(const char*)>& environment)
 {
     if (!environment("QT_QPA_PLATFORM").isEmpty())
@@ -19,3 +21,5 @@ void choose_session_platform()
     if (platform)
         qputenv("QT_QPA_PLATFORM", *platform);
 }
+
+} // namespace quiltmark

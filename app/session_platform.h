@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace quiltmark {
+
 // The platform to ask for, given the environment (a getter that answers an empty
 // value for an unset variable): "xcb;wayland" when QT_QPA_PLATFORM is unset or
 // empty and WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is "wayland"; else nullopt
@@ -18,3 +20,5 @@ std::optional<QByteArray> platform_for_session(const std::function<QByteArray(co
 // Sets QT_QPA_PLATFORM in this process's environment when platform_for_session
 // says so.
 void choose_session_platform();
+
+} // namespace quiltmark

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPointer>
 
+namespace quiltmark {
+
 namespace {
 
 // A menu shows "&&" as one "&" (a single one marks the shortcut letter).
@@ -79,3 +81,5 @@ void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing)
     read_general_settings(form, skin_file(folder, QStringLiteral("generell.ini")), false);
     process_state().skin_folder = folder;
 }
+
+} // namespace quiltmark

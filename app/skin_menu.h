@@ -14,6 +14,9 @@
 #include <QString>
 
 class QAction;
+
+namespace quiltmark {
+
 class TForm1;
 
 // Start-up: fills form.ChangeSkin1 (once) and shows it only when a sub-folder was
@@ -40,3 +43,5 @@ void do_change_skin(TForm1& form, const QAction& item);
 // exist (yet) are left out. Raises the skin reader's QuiltError; nothing has
 // changed then.
 void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing = MissingSkinFile::Fails);
+
+} // namespace quiltmark

@@ -1,5 +1,7 @@
 #include "app/startup_trace.h"
 
+namespace quiltmark {
+
 namespace {
 StartupRecorder installed = nullptr;
 }
@@ -11,3 +13,5 @@ void startup_milestone(StartupMilestone milestone)
     if (installed)
         installed(milestone);
 }
+
+} // namespace quiltmark

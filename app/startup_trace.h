@@ -1,6 +1,9 @@
 #pragma once
 // Start-up milestones, for the start-up benchmark: its own entry point installs a
 // recorder; the player installs none, and then a milestone costs one test.
+
+namespace quiltmark {
+
 enum class StartupMilestone {
     Application,  // the application object exists
     WindowBuilt,  // the main window's widgets exist (its fonts are looked up here)
@@ -15,3 +18,5 @@ using StartupRecorder = void (*)(StartupMilestone);
 
 void set_startup_recorder(StartupRecorder recorder);
 void startup_milestone(StartupMilestone milestone);
+
+} // namespace quiltmark

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace quiltmark {
+
 namespace {
 
 int pipe_fds[2] = {-1, -1};
@@ -84,3 +86,5 @@ void install_display_loss_handler(void (*clean_up)())
     display_clean_up = clean_up;
     previous_message_handler = qInstallMessageHandler(on_message);
 }
+
+} // namespace quiltmark

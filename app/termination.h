@@ -5,6 +5,8 @@
 // font and deletes the resource folder.
 #include <atomic>
 
+namespace quiltmark {
+
 // Catches the signals from here on (they are remembered, and handed to the event
 // loop once install_termination_handlers has run). Safe before the application
 // object exists.
@@ -24,3 +26,5 @@ int termination_signal();
 // application object exists.
 inline constexpr int kDisplayLostStatus = 1;
 void install_display_loss_handler(void (*clean_up)());
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <array>
 
+namespace quiltmark {
+
 namespace {
 constexpr int kLargestIcon = 256;
 }
@@ -52,3 +54,5 @@ void set_window_icon(const QString& disk_icon)
         own.addPixmap(QPixmap::fromImage(quiltmark_icon(size)));
     QGuiApplication::setWindowIcon(own);
 }
+
+} // namespace quiltmark

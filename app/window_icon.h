@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+namespace quiltmark {
+
 // Quiltmark's own icon, drawn at `size` x `size` pixels (ARGB32): a small quilt.
 QImage quiltmark_icon(int size);
 
@@ -12,3 +14,5 @@ QImage quiltmark_icon(int size);
 // readable picture, else Quiltmark's own. A missing or broken file is no error:
 // the disk still starts. Call before the first window is shown; the GUI thread only.
 void set_window_icon(const QString& disk_icon);
+
+} // namespace quiltmark

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <thread>
 
+namespace quiltmark {
+
 AnimationEffect::AnimationEffect(QWidget* window) : QObject(window), window_(window)
 {
     if (window)
@@ -90,3 +92,5 @@ bool AnimationEffect::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace quiltmark

@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <functional>
 
+namespace quiltmark {
+
 enum class EffectType { Spin, Vortex, ScatterGather, Spike, Fireworks, Random };
 
 class AnimationEffect : public QObject {
@@ -55,3 +57,5 @@ private:
     QPointer<QWidget> window_;
     EffectType last_effect_ = EffectType::Random;
 };
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -170,3 +172,5 @@ double animation_size(int i, int steps, bool growing)
         return 1.0;
     return growing ? double(i + 1) / steps : double(steps - i) / steps;
 }
+
+} // namespace quiltmark

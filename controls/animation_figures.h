@@ -8,6 +8,8 @@
 #include <QRect>
 #include <vector>
 
+namespace quiltmark {
+
 using AnimationFigure = std::vector<QPolygon>;
 
 // The figure of kind `type` (not Random) for `window` (screen pixels) at size
@@ -40,3 +42,5 @@ std::vector<AnimationOp> animation_schedule(int steps, int frames);
 // The size of figure i (0-based) of `steps`: growing (i + 1) / steps, shrinking
 // (steps - i) / steps.
 double animation_size(int i, int steps, bool growing);
+
+} // namespace quiltmark

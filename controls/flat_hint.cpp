@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace quiltmark {
+
 QPoint flat_hint_position(const QPoint& cursor, const QRect& screen, const QSize& size)
 {
     const bool left = cursor.x() < screen.left() + screen.width() / 2;
@@ -271,3 +273,5 @@ void FlatHint::set_hints_enabled(bool on)
 QWidget* FlatHint::active_hint_window() { return manager ? manager->shown_window() : nullptr; }
 
 QString FlatHint::active_hint_text() { return manager ? manager->shown_text() : QString(); }
+
+} // namespace quiltmark

@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace quiltmark {
+
 class FlatHint : public QObject {
     Q_OBJECT
 public:
@@ -64,3 +66,5 @@ private:
 // upper-left quarter: 12 px below and right of the pointer; upper-right: 5 px below,
 // to the left; lower-left: 5 px above, to the right; lower-right: 5 px above, to the left.
 QPoint flat_hint_position(const QPoint& cursor, const QRect& screen, const QSize& size);
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quiltmark {
+
 namespace {
 
 bool pointer_on_left(HintPointer p) { return p == HintPointer::UpLeft || p == HintPointer::DownLeft; }
@@ -113,3 +115,5 @@ void FlatHintWindow::paintEvent(QPaintEvent*)
     painter.setClipRect(layout_.text_rect.adjusted(0, 0, 1, 1));
     layout.draw(&painter, layout_.text_rect.topLeft());
 }
+
+} // namespace quiltmark

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace quiltmark {
+
 // Where the pointer is as seen from the hint (the hint lies diagonally away from it).
 enum class HintPointer { UpLeft, UpRight, DownLeft, DownRight };
 
@@ -54,3 +56,5 @@ private:
     HintPointer pointer_ = HintPointer::UpLeft;
     FlatHintLayout layout_;
 };
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 int flat_list_box_snapped_height(int height, int item_height, bool scroll_bars)
 {
     const int margin = scroll_bars ? 24 : 4;
@@ -313,3 +315,5 @@ void FlatListBox::wheelEvent(QWheelEvent* event)
         scroll_by(-steps);
     event->accept();
 }
+
+} // namespace quiltmark

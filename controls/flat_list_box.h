@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace quiltmark {
+
 enum class TransparentMode { Always, NotFocused, None };
 
 class FlatListBox : public QWidget {
@@ -127,3 +129,5 @@ private:
 // So the result is never below the margin: a loop that shrinks the list towards a
 // target below the margin must stop by itself.
 int flat_list_box_snapped_height(int height, int item_height, bool scroll_bars);
+
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace quiltmark {
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     // Movement is reported without a pressed button too (hover look of the skins).
@@ -59,3 +61,5 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     emit mouseMoved(p.x(), p.y());
 }
+
+} // namespace quiltmark

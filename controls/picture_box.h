@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace quiltmark {
+
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     QString hint_;
     bool show_hint_ = false;
 };
+
+} // namespace quiltmark

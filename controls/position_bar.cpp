@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace quiltmark {
+
 int position_bar_filled_width(int min, int max, double position, int inner_width)
 {
     if (!(position > min) || max <= min || inner_width <= 0)
@@ -169,3 +171,5 @@ void PositionBar::mousePressEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     emit mousePressed(event->button(), p.x(), p.y());
 }
+
+} // namespace quiltmark

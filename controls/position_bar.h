@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+namespace quiltmark {
+
 enum class BarColorStyle { OneColor, TwoColors, ThreeColors };
 
 class PositionBar : public QWidget {
@@ -89,3 +91,5 @@ int position_bar_filled_width(int min, int max, double position, int inner_width
 // to c2 over all columns; OneColor: c1. Evenly per red, green and blue, rounded.
 QColor position_bar_gradient(BarColorStyle style, int x, int width, const QColor& c1,
                              const QColor& c2, const QColor& c3);
+
+} // namespace quiltmark

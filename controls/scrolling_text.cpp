@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 
 int blend(int from, int to, int d, int fade)
@@ -258,3 +260,5 @@ void ScrollingText::changeEvent(QEvent* event)
         rebuild();
     QWidget::changeEvent(event);
 }
+
+} // namespace quiltmark

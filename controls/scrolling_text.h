@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace quiltmark {
+
 enum class TextDirection { LeftToRight, RightToLeft };
 enum class TextLayout { Top, Center, Bottom };
 
@@ -105,3 +107,5 @@ QColor edge_fade_colour(int x, int width, int fade, const QColor& background, co
 // `offset` (0 <= offset < text_width + width). One loop: the text enters at one edge,
 // leaves at the other, and the next pass enters one control width after it left.
 int scrolling_text_left(int offset, int text_width, int width, TextDirection direction);
+
+} // namespace quiltmark

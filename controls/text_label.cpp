@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 
+namespace quiltmark {
+
 TextLabel::TextLabel(QWidget* parent) : QLabel(parent)
 {
     // Transparent: the window's picture shows around the letters.
@@ -44,3 +46,5 @@ void TextLabel::mousePressEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     emit mousePressed(event->button(), p.x(), p.y());
 }
+
+} // namespace quiltmark

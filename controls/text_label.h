@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+namespace quiltmark {
+
 class TextLabel : public QLabel {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ protected:
 private:
     ColourNumber font_colour_ = colours::window_text;
 };
+
+} // namespace quiltmark

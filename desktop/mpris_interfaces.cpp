@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quiltmark {
+
 MprisRootInterface::MprisRootInterface(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
 
 QString MprisRootInterface::Identity() const { return service_->now().disk_title; }
@@ -114,3 +116,5 @@ void MprisPlayerInterface::seek_to(qlonglong position_us)
 }
 
 void MprisPlayerInterface::OpenUri(const QString&) {}
+
+} // namespace quiltmark

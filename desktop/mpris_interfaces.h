@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+namespace quiltmark {
+
 class MprisService;
 
 class MprisRootInterface : public QDBusAbstractAdaptor {
@@ -98,3 +100,5 @@ private:
 
     MprisService* service_;
 };
+
+} // namespace quiltmark

@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QMetaObject>
 
+namespace quiltmark {
+
 std::unique_ptr<MprisService> MprisService::start(TForm1& form, WindowActions actions)
 {
     return start_on(QDBusConnection::sessionBus(), form, std::move(actions));
@@ -88,3 +90,5 @@ void MprisService::send_changes(const char* interface, const QVariantMap& change
     signal << QString::fromLatin1(interface) << changed << QStringList();
     connection_.send(signal);
 }
+
+} // namespace quiltmark

@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+namespace quiltmark {
+
 class TForm1;
 
 class MprisService : public QObject {
@@ -67,3 +69,5 @@ private:
     bool refresh_pending_ = false;
     bool registered_ = false;
 };
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quiltmark {
+
 QString mpris_bus_name(qint64 pid)
 {
     return QStringLiteral("org.mpris.MediaPlayer2.quiltmark.instance%1").arg(pid);
@@ -74,3 +76,5 @@ QVariantMap changed_properties(const QVariantMap& before, const QVariantMap& aft
     }
     return changed;
 }
+
+} // namespace quiltmark

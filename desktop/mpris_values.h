@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace quiltmark {
+
 inline constexpr char kMprisPath[] = "/org/mpris/MediaPlayer2";
 inline constexpr char kMprisRootInterface[] = "org.mpris.MediaPlayer2";
 inline constexpr char kMprisPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
@@ -39,3 +41,5 @@ QVariantMap signalled_player_properties(const NowPlaying& now);
 // The entries of `after` whose values differ from those of `before` (or that
 // `before` lacks).
 QVariantMap changed_properties(const QVariantMap& before, const QVariantMap& after);
+
+} // namespace quiltmark

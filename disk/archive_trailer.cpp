@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace quiltmark {
+
 namespace {
 std::uint32_t read_be32(const unsigned char* p)
 {
@@ -40,3 +42,5 @@ std::optional<ArchiveTrailer> read_archive_trailer(QFile& file)
         return std::nullopt;
     return decode_archive_trailer(bytes);
 }
+
+} // namespace quiltmark

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+class QFile;
+
+namespace quiltmark {
+
 struct ArchiveTrailer {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
@@ -15,11 +19,11 @@ struct ArchiveTrailer {
     static constexpr std::uint32_t kLimit = 0x80000000u;
 };
 
-class QFile;
-
 // Reads the last 8 bytes of an open file; nullopt when the file is shorter or
 // cannot be read there. The file's position is left after the trailer.
 std::optional<ArchiveTrailer> read_archive_trailer(QFile& file);
 
 ArchiveTrailer decode_archive_trailer(const std::array<unsigned char, ArchiveTrailer::kSize>& bytes);
 std::array<unsigned char, ArchiveTrailer::kSize> encode_archive_trailer(const ArchiveTrailer& trailer);
+
+} // namespace quiltmark

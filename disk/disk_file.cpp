@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace quiltmark {
+
 QString named_disk_file()
 {
     const QString named = qEnvironmentVariable(kDiskFileVariable);
@@ -28,3 +30,5 @@ QString disk_folder()
         return QFileInfo(previewed).absolutePath();
     return QFileInfo(disk_file_path()).absolutePath();
 }
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 // file beside the disk and every message stay as on an ordinary disk.
 #include <QString>
 
+namespace quiltmark {
+
 inline constexpr const char* kDiskFileVariable = "QUILTMARK_DISK";
 
 // The disk file's full path.
@@ -18,3 +20,5 @@ QString named_disk_file();
 // no disk file: its disk folder is the one the previewed folder lies in, where
 // Files/ and Quiltmark.nfo are beside it as the packer's check expects them.
 QString disk_folder();
+
+} // namespace quiltmark

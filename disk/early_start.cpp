@@ -19,6 +19,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace quiltmark {
+
 namespace {
 
 struct Worker {
@@ -197,3 +199,5 @@ void end_early_start()
     if (worker)
         worker->join();
 }
+
+} // namespace quiltmark

@@ -17,6 +17,8 @@
 #include <exception>
 #include <optional>
 
+namespace quiltmark {
+
 // What the worker did for one disk.
 struct EarlyUnpack {
     QString disk_path;
@@ -50,3 +52,5 @@ bool release_early_music_library();
 
 // Waits for the worker to end. Call in the clean-up.
 void end_early_start();
+
+} // namespace quiltmark

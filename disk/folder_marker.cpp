@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr char kPassingName[] = ".quiltmark-lock.new";
@@ -45,3 +47,5 @@ int lock_abandoned_marker(int folder_fd, uid_t owner)
     ::close(fd);
     return -1;
 }
+
+} // namespace quiltmark

@@ -6,6 +6,8 @@
 // memory, a power cut). A folder without the marker is nobody's to remove.
 #include <sys/types.h>
 
+namespace quiltmark {
+
 // A hidden file: the skin menu lists only folders, and nothing the player reads
 // has this name.
 inline constexpr char kFolderMarkerName[] = ".quiltmark-lock";
@@ -23,3 +25,5 @@ int create_folder_marker(int folder_fd);
 // Returns the descriptor that holds the lock, or -1: no marker, not one that
 // counts, or held by a running player (this process included).
 int lock_abandoned_marker(int folder_fd, uid_t owner);
+
+} // namespace quiltmark

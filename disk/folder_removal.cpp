@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr int kMaxDepth = 64;
@@ -69,3 +71,5 @@ void remove_at(int parent_fd, const char* name, int depth)
 void remove_folder_contents(int folder_fd, const char* keep) { remove_contents(folder_fd, keep, 0); }
 
 void remove_entry_at(int parent_fd, const char* name) { remove_at(parent_fd, name, 0); }
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 // tree, or one put in place of a folder while the removal runs, is removed
 // itself and never followed.
 
+namespace quiltmark {
+
 // Removes everything inside the open folder `folder_fd` except its entry named
 // `keep` (none when null). Sub-folders are opened without following links and
 // emptied the same way, down to a depth of 64; deeper ones stay. Failures are
@@ -13,3 +15,5 @@ void remove_folder_contents(int folder_fd, const char* keep = nullptr);
 // Removes the entry `name` of the open folder `parent_fd`: a folder with
 // everything in it, any other entry (a symbolic link too) as itself.
 void remove_entry_at(int parent_fd, const char* name);
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace quiltmark {
+
 namespace {
 
 // The names in `folder` but "." and ".."; false when it cannot be listed.
@@ -135,3 +137,5 @@ UnpackResult copy_folder_tree(const QString& from, const QString& to)
 {
     return copy_tree(native(from), native(to));
 }
+
+} // namespace quiltmark

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace quiltmark {
+
 inline constexpr const char* kPreviewVariable = "QUILTMARK_PREVIEW";
 
 // The folder named in QUILTMARK_PREVIEW (an absolute path, cleaned), or empty for
@@ -27,3 +29,5 @@ QByteArray folder_fingerprint(const QString& folder);
 // be read, ErrorWriting when something cannot be written under `to`; what was
 // copied so far stays then (the caller deletes the folder).
 UnpackResult copy_folder_tree(const QString& from, const QString& to);
+
+} // namespace quiltmark

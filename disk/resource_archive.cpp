@@ -9,6 +9,8 @@
 #include <QThread>
 #include <vector>
 
+namespace quiltmark {
+
 namespace {
 
 // A position the program cannot seek to (negative as a signed 32-bit number).
@@ -85,3 +87,5 @@ UnpackResult unpack_resources(const QString& disk_path, const QString& resource_
     QFile::remove(copy_path);
     return UnpackResult::Done;
 }
+
+} // namespace quiltmark

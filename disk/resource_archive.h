@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace quiltmark {
+
 enum class UnpackResult {
     Done,         // copied and unpacked (unpacker errors are dropped silently)
     ErrorReading, // the disk itself cannot be opened: "Error reading file"
@@ -34,3 +36,5 @@ struct CopyStats {
 UnpackResult unpack_resources(const QString& disk_path, const QString& resource_folder,
                               const UnzipEndHandler& on_end, CopyStats* stats = nullptr,
                               const FirstEntry* first = nullptr);
+
+} // namespace quiltmark

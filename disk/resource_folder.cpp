@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quiltmark {
+
 QString resource_folder_name(const QString& temp_folder, std::uint32_t n)
 {
     return add_backslash(temp_folder) + QStringLiteral("QTX")
@@ -112,3 +114,5 @@ void delete_folder_tree(const QString& folder)
     }
     let_go_of_marker(path);
 }
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace quiltmark {
+
 // Name of the folder for the random number `n` (below 16777215) under `temp_folder`:
 // add_backslash(temp_folder) + "QTX" + n in upper-case hex, at least 3 digits.
 QString resource_folder_name(const QString& temp_folder, std::uint32_t n);
@@ -22,3 +24,5 @@ QString create_resource_folder(const QString& temp_folder = QString());
 // lets go of its marker's lock when this process made it. The marker is deleted
 // last. Symbolic links are removed, never followed. Failures are ignored silently.
 void delete_folder_tree(const QString& folder);
+
+} // namespace quiltmark

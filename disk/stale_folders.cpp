@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace quiltmark {
+
 namespace {
 
 // The names in the open folder that begin with "QTX".
@@ -71,3 +73,5 @@ QStringList remove_stale_resource_folders(const QString& temp_folder, uid_t owne
     ::close(temp_fd);
     return removed;
 }
+
+} // namespace quiltmark

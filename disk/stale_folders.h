@@ -5,6 +5,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+namespace quiltmark {
+
 // Removes from `temp_folder` every folder whose name begins with "QTX" that
 // belongs to `owner`, is the owner's to change (mode 0700 at least) and holds a
 // marker that nobody holds locked (disk/folder_marker.h). Folders without a
@@ -13,3 +15,5 @@
 // emptied while its marker is held and the marker goes last, so a removal that
 // is cut short is finished by the next. Returns the names of the folders removed.
 QStringList remove_stale_resource_folders(const QString& temp_folder, uid_t owner = ::geteuid());
+
+} // namespace quiltmark

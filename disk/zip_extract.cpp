@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+namespace quiltmark {
+
 namespace {
 
 struct ZipCloser {
@@ -162,3 +164,5 @@ bool extract_zip(const QString& archive_path, const QString& target_folder, cons
     }
     return true;
 }
+
+} // namespace quiltmark

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+namespace quiltmark {
+
 // Called once for every unpacked file: its name in the archive and whether its CRC
 // check passed.
 using UnzipEndHandler = std::function<void(const QString& name, bool crc_ok)>;
@@ -28,3 +30,5 @@ bool extract_zip(const QString& archive, const QString& target_folder, const Unz
 // Whether an entry name may be unpacked under a folder: relative, no ".."
 // component, no drive or root. Names use '/' or '\' as separators.
 bool is_safe_entry_name(const QString& name);
+
+} // namespace quiltmark

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+namespace quiltmark {
+
 namespace {
 
 // Closes the window unless it is gone from the screen already (a press on the exit
@@ -110,3 +112,5 @@ void exit_fade_out(TForm4& form)
         pace.step_shown();
     }
 }
+
+} // namespace quiltmark

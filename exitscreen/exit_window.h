@@ -5,6 +5,9 @@
 // the window with the pointer, and the window closes at the button's release), or
 // on its "BUTTON_EXIT" area. Closing fades the window out together with the music
 // when ExitLayered, then pauses the music and puts back the volume found at start.
+
+namespace quiltmark {
+
 class TForm4;
 
 // Creation: switches the animations on, wires the window's handlers, and when the
@@ -21,3 +24,5 @@ void show_exit_window_modally(TForm4& form);
 // ... 0 percent, and while SoundReady and MusicActive the library volume 4 lower at
 // each step as long as it stays at 0 or more. Nothing without ExitLayered.
 void exit_fade_out(TForm4& form);
+
+} // namespace quiltmark

@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+namespace quiltmark {
+
 TForm4::TForm4(QWidget* parent)
     : SingleForm(parent, Placement::OverMainWindow), Image1(new PictureBox(this)), skinned(*this, *Image1)
 {
@@ -34,3 +36,5 @@ void TForm4::closeEvent(QCloseEvent* event)
         on_close();
     event->accept();
 }
+
+} // namespace quiltmark

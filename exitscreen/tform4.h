@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace quiltmark {
+
 class PictureBox;
 class AnimationEffect;
 
@@ -26,3 +28,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
+
+} // namespace quiltmark

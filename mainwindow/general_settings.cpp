@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace quiltmark {
+
 namespace {
 
 // Places and sizes are kept inside what Qt's geometry arithmetic handles safely.
@@ -244,3 +246,5 @@ void read_general_settings(const QString& path, bool full_load)
     if (TForm1* form = TForm1::instance())
         read_general_settings(*form, path, full_load);
 }
+
+} // namespace quiltmark

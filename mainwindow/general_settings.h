@@ -10,6 +10,8 @@
 // and the song fields have fixed defaults instead.
 #include <QString>
 
+namespace quiltmark {
+
 class TForm1;
 
 // Reads the settings file at `path` (its name matched without regard to case) into
@@ -24,3 +26,5 @@ void read_general_settings(TForm1& form, const QString& path, bool full_load);
 
 // Same on TForm1::instance(); does nothing when no main window exists.
 void read_general_settings(const QString& path, bool full_load);
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 #include "musicbinding/bassmod_dynamic.h"
 #include "player/process_state.h"
 
+namespace quiltmark {
+
 namespace {
 
 PlayingState playing_state()
@@ -64,3 +66,5 @@ bool seek_to_time(TForm1& form, std::int64_t position_ms)
 }
 
 void set_volume(int volume) { change_volume(volume - static_cast<int>(BASSMOD_GetVolume())); }
+
+} // namespace quiltmark

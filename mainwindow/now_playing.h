@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace quiltmark {
+
 class TForm1;
 
 enum class PlayingState {
@@ -41,3 +43,5 @@ void set_volume(int volume);
 // moves, when no music is loaded, the library lacks the time calls, or the time
 // lies outside 0..length.
 bool seek_to_time(TForm1& form, std::int64_t position_ms);
+
+} // namespace quiltmark

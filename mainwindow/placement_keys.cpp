@@ -1,5 +1,7 @@
 #include "mainwindow/placement_keys.h"
 
+namespace quiltmark {
+
 QStringList placement_keys()
 {
     return {QStringLiteral("listbox1.left"),      QStringLiteral("listbox1.top"),    QStringLiteral("listbox1.height"),
@@ -9,3 +11,5 @@ QStringList placement_keys()
             QStringLiteral("ProgressBar.height"), QStringLiteral("ProgressBar.width"), QStringLiteral("Memo1.left"),
             QStringLiteral("Memo1.top"),          QStringLiteral("Memo1.height"),    QStringLiteral("Memo1.width")};
 }
+
+} // namespace quiltmark

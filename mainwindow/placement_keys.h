@@ -7,4 +7,8 @@
 // reader, so that tools can name them without the windows.
 #include <QStringList>
 
+namespace quiltmark {
+
 QStringList placement_keys();
+
+} // namespace quiltmark

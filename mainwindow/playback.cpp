@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr std::uint32_t kLoopFlag = 4;
@@ -213,3 +215,5 @@ void connect_playback(TForm1& form)
     QObject::connect(form.Timer1, &QTimer::timeout, &form, [window] { Timer1Timer(*window); });
     QObject::connect(form.sndtimer, &QTimer::timeout, &form, [window] { sndtimerTimer(*window); });
 }
+
+} // namespace quiltmark

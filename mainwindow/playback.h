@@ -17,6 +17,8 @@
 // Volumes are on the library's scale 0..100.
 #include <QString>
 
+namespace quiltmark {
+
 class TForm1;
 
 // Plays the song of the list's selected entry, unless none is selected or it is the
@@ -93,3 +95,5 @@ void start_volume_ramp(TForm1& form);
 // binding to this thread) runs on_song_end. Call once, for the program's main
 // window: the end-of-song handler is process-wide.
 void connect_playback(TForm1& form);
+
+} // namespace quiltmark

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+namespace quiltmark {
+
 void fit_song_list(FlatListBox& list, int count, int placed_top, int placed_height)
 {
     const SongListFit fit = song_list_fit(count, list.itemHeight(), placed_top, placed_height);
@@ -41,3 +43,5 @@ void shrink_song_list(FlatListBox& list, int target)
         target, [&list] { return list.height(); },
         [&list](int h) { list.resize(list.width(), std::max(h, 0)); });
 }
+
+} // namespace quiltmark

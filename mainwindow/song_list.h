@@ -8,6 +8,8 @@
 // the control. User-interface thread only. None throws.
 #include "mainwindow/song_list_layout.h"
 
+namespace quiltmark {
+
 class FlatListBox;
 struct SongCatalogue;
 
@@ -26,3 +28,5 @@ void fill_song_list(FlatListBox& list, const SongCatalogue& catalogue);
 
 // shrink_height on the list's height with `target` (the settings' "listbox1.height").
 void shrink_song_list(FlatListBox& list, int target);
+
+} // namespace quiltmark

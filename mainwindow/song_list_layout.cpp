@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace quiltmark {
+
 namespace {
 
 int clamp_to_int(std::int64_t value)
@@ -85,3 +87,5 @@ void shrink_height(int target, const std::function<int()>& height,
         ++k;
     }
 }
+
+} // namespace quiltmark

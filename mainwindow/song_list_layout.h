@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+namespace quiltmark {
+
 // Where fit_song_list puts the list.
 struct SongListFit {
     bool scroll_bars = false; // true: the songs do not fit; top and height are left alone
@@ -36,3 +38,5 @@ QString dot_leader_entry(const QString& title, const QString& author, int list_w
 // forever.
 void shrink_height(int target, const std::function<int()>& height,
                    const std::function<void(int)>& set_height);
+
+} // namespace quiltmark

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QTimer>
 
+namespace quiltmark {
+
 namespace {
 constexpr ColourNumber kMainBackground = 8470567;   // red 39, green 64, blue 129
 constexpr ColourNumber kScrollerBackground = 5121539; // red 3, green 38, blue 78
@@ -143,3 +145,5 @@ void TForm1::closeEvent(QCloseEvent* event)
         on_close();
     event->accept();
 }
+
+} // namespace quiltmark

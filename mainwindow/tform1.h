@@ -8,6 +8,12 @@
 
 #include <functional>
 
+class QTimer;
+class QMenu;
+class QAction;
+
+namespace quiltmark {
+
 class PictureBox;
 class ScrollingText;
 class TextLabel;
@@ -15,9 +21,6 @@ class PositionBar;
 class FlatListBox;
 class AnimationEffect;
 class FlatHint;
-class QTimer;
-class QMenu;
-class QAction;
 
 class TForm1 : public SingleForm<TForm1> {
     Q_OBJECT
@@ -52,3 +55,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
+
+} // namespace quiltmark

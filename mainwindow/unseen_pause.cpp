@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
+namespace quiltmark {
+
 namespace {
 
 class UnseenPause : public QObject {
@@ -76,3 +78,5 @@ private:
 } // namespace
 
 void pause_while_unseen(TForm1& form) { new UnseenPause(form); }
+
+} // namespace quiltmark

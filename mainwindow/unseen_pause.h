@@ -10,7 +10,12 @@
 //
 // Only Timer1 that was running is started again: before the window's first
 // show (FormShow switches it on) it stays off.
+
+namespace quiltmark {
+
 class TForm1;
 
 // Watches the main window from now on, until it is destroyed.
 void pause_while_unseen(TForm1& form);
+
+} // namespace quiltmark

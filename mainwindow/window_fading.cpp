@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QWindow>
 
+namespace quiltmark {
+
 namespace {
 
 // The window system shows a new window a moment after it is asked to; the fade
@@ -52,3 +54,5 @@ void fade_in_main_window(TForm1& form)
     }
     clear_window_alpha(form);
 }
+
+} // namespace quiltmark

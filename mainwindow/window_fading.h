@@ -3,6 +3,9 @@
 // volume rise together from 0 to 100 in 26 steps of about one display frame each
 // (platform/window_alpha.h), about half a second in all. No event is processed
 // between the steps, so no timer or input handler of the program runs mid-fade.
+
+namespace quiltmark {
+
 class TForm1;
 
 // Makes the window invisible, shows it without its show animation (FormShow runs),
@@ -12,3 +15,5 @@ class TForm1;
 // one) while SoundReady and MusicActive. The window ends opaque;
 // its show animation stays off (start-up switches it back on).
 void fade_in_main_window(TForm1& form);
+
+} // namespace quiltmark

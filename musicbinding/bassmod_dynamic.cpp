@@ -12,6 +12,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace quiltmark {
+
 namespace {
 
 // How a value of the wrappers' types travels to and from the library: bool as
@@ -227,3 +229,5 @@ void song_end_relay(std::uint32_t, std::uint32_t, std::uint32_t)
         },
         Qt::QueuedConnection);
 }
+
+} // namespace quiltmark

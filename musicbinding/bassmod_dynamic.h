@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace quiltmark {
+
 // The start-up failure message (shown by the application, not here).
 inline constexpr char kUnableToInitSound[] = "Unabale to init Sound. Aborting!";
 // The library's file name in the resource folder.
@@ -103,3 +105,5 @@ void set_song_end_handler(std::function<void()> handler);
 
 // The sync procedure. Any thread.
 void song_end_relay(std::uint32_t handle, std::uint32_t data, std::uint32_t user);
+
+} // namespace quiltmark

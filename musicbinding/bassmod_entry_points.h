@@ -23,6 +23,8 @@
 // failure.
 #include <cstdint>
 
+namespace quiltmark {
+
 // A sync procedure: the library passes the sync's handle, a value that
 // depends on the sync type, and the user value given to BASSMOD_MusicSetSync.
 using BassmodSyncProc = void (*)(std::uint32_t handle, std::uint32_t data, std::uint32_t user);
@@ -84,3 +86,5 @@ static_assert(kMusicLibraryEntryPointCount == 23, "the library has 23 entry poin
     X(MusicSetTime,           bool,          (std::uint32_t ms),                     (ms),      None,     Quiet)    \
     X(MusicGetOrderRows,      std::uint32_t, (std::uint32_t order),                  (order),   None,     Quiet)
 // clang-format on
+
+} // namespace quiltmark

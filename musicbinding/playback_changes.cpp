@@ -1,5 +1,7 @@
 #include "musicbinding/playback_changes.h"
 
+namespace quiltmark {
+
 PlaybackChanges& PlaybackChanges::instance()
 {
     static PlaybackChanges changes;
@@ -7,3 +9,5 @@ PlaybackChanges& PlaybackChanges::instance()
 }
 
 void report_playback_change() { emit PlaybackChanges::instance().changed(); }
+
+} // namespace quiltmark

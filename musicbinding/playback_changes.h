@@ -13,6 +13,8 @@
 // from the event loop, and never change what plays from inside `changed`.
 #include <QObject>
 
+namespace quiltmark {
+
 class PlaybackChanges : public QObject {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ signals:
 
 // Emits PlaybackChanges::changed (the binding calls it).
 void report_playback_change();
+
+} // namespace quiltmark

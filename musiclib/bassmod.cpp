@@ -5,6 +5,9 @@
 #include "musiclib/engine.h"
 #include "musiclib/openmpt_warm_up.h"
 
+// The entry points keep their C names; what they call is the program's own.
+using namespace quiltmark;
+
 namespace {
 
 // Loading the library starts libopenmpt's one-time set-up on a thread of its

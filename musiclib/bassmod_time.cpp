@@ -5,6 +5,9 @@
 
 #include "musiclib/engine.h"
 
+// The entry points keep their C names; what they call is the program's own.
+using namespace quiltmark;
+
 extern "C" {
 
 BASSMOD_API uint32_t BASSMOD_MusicGetTime(void) { return Engine::instance().music_get_time(); }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace quiltmark {
+
 namespace {
 
 thread_local std::string t_device_name;
@@ -190,3 +192,4 @@ int Engine::set_volume(std::uint32_t volume)
 
 // ---- Music ----
 
+} // namespace quiltmark

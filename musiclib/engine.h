@@ -34,6 +34,8 @@ class interactive;
 }
 } // namespace openmpt
 
+namespace quiltmark {
+
 // The calling thread's error code (BASSMOD_ErrorGetCode).
 int last_error();
 void set_last_error(int error);
@@ -168,3 +170,5 @@ private:
 
     std::atomic<float> cpu_{0.0f};
 };
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace quiltmark {
+
 // Error code of the last call on this thread (BASSMOD_ErrorGetCode).
 inline thread_local int t_error = BASSMOD_OK;
 // True on SDL's audio thread (set by the audio callback).
@@ -26,3 +28,5 @@ inline int ok()
 }
 
 inline constexpr std::uint32_t no_position = 0xFFFFFFFFu;
+
+} // namespace quiltmark

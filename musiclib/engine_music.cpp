@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <new>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr int max_channels = 256; // every channel libopenmpt mixes, background ones included
@@ -348,3 +350,5 @@ int Engine::music_remove_sync(std::uint32_t handle)
     syncs_.erase(it);
     return ok();
 }
+
+} // namespace quiltmark

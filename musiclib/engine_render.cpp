@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 
+namespace quiltmark {
+
 // ---- Audio thread ----
 
 void Engine::render_callback(std::uint8_t* stream, int length)
@@ -175,3 +177,5 @@ void Engine::run_syncs(const PendingSyncs& pending)
         t_in_sync = false;
     }
 }
+
+} // namespace quiltmark

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 
 // Seconds as whole milliseconds, rounded; no_position when they do not fit.
@@ -103,3 +105,5 @@ std::uint32_t Engine::music_get_order_rows(std::uint32_t order)
         return fail(BASSMOD_ERROR_UNKNOWN, no_position);
     }
 }
+
+} // namespace quiltmark

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+namespace quiltmark {
+
 namespace {
 
 class StdFile {
@@ -77,3 +79,4 @@ int read_module_file(const char* path, std::uint32_t offset, std::uint32_t lengt
     return read_regular_file(name, offset, length, data);
 }
 
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quiltmark {
+
 // Files larger than this are refused (BASSMOD_ERROR_MEMORY): no module is.
 inline constexpr std::uint64_t max_module_bytes = 256ull << 20;
 
@@ -12,3 +14,5 @@ inline constexpr std::uint64_t max_module_bytes = 256ull << 20;
 // Returns BASSMOD_OK, or BASSMOD_ERROR_FILE_OPEN (missing, not a regular file,
 // unreadable, shorter than offset + length) or BASSMOD_ERROR_MEMORY.
 int read_module_file(const char* path, std::uint32_t offset, std::uint32_t length, std::vector<std::uint8_t>& data);
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <streambuf>
 
+namespace quiltmark {
+
 class NullLog : private std::streambuf, public std::ostream {
 public:
     NullLog() : std::ostream(this) {}
@@ -11,3 +13,5 @@ public:
 protected:
     int overflow(int c) override { return c; }
 };
+
+} // namespace quiltmark

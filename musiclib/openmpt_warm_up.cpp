@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+namespace quiltmark {
+
 namespace {
 
 // A four-channel ProTracker module with one empty pattern: title and 31
@@ -66,3 +68,5 @@ void end_openmpt_warm_up()
     delete warm_up_thread;
     warm_up_thread = nullptr;
 }
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 // loaded; a load that comes first simply waits for libopenmpt's initialisation
 // to end, as it would have done anyway.
 
+namespace quiltmark {
+
 // Creates and drops a minimal module. True when libopenmpt accepted it (and so
 // has set up what every later module shares). Any thread.
 bool warm_up_openmpt();
@@ -16,3 +18,5 @@ void begin_openmpt_warm_up();
 
 // Waits for that thread, if one was begun. Call before the library is unloaded.
 void end_openmpt_warm_up();
+
+} // namespace quiltmark

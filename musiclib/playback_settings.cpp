@@ -5,6 +5,8 @@
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_ext.hpp>
 
+namespace quiltmark {
+
 PlaybackSettings playback_settings(std::uint32_t flags)
 {
     PlaybackSettings s;
@@ -48,3 +50,5 @@ void apply_playback_settings(openmpt::module_ext& module, const PlaybackSettings
     module.ctl_set_integer("dither", 0); // no noise added: the same music renders the same samples
     module.set_repeat_count(0);
 }
+
+} // namespace quiltmark

@@ -9,6 +9,8 @@ namespace openmpt {
 class module_ext;
 }
 
+namespace quiltmark {
+
 enum class Surround {
     none,
     invert_right,      // R' = -R
@@ -36,3 +38,5 @@ PlaybackSettings playback_settings(std::uint32_t music_flags);
 // count to 0: looping is done through "play.at_end"; no dither). Throws what libopenmpt
 // throws (openmpt::exception) - only for a module that lacks a ctl.
 void apply_playback_settings(openmpt::module_ext& module, const PlaybackSettings& settings);
+
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace quiltmark {
+
 namespace {
 
 inline std::int32_t clip16(std::int32_t v) { return std::clamp<std::int32_t>(v, -32768, 32767); }
@@ -83,3 +85,5 @@ void fill_silence(std::uint8_t* out, std::size_t frames, const OutputFormat& for
 {
     std::memset(out, format.eight_bit ? 0x80 : 0, frames * bytes_per_frame(format));
 }
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace quiltmark {
+
 struct OutputFormat {
     std::uint32_t rate = 44100; // frames per second
     bool eight_bit = false;     // unsigned 8-bit samples (silence 0x80), else signed 16-bit native order
@@ -36,3 +38,5 @@ void convert_frames(const std::int16_t* stereo, std::size_t frames, std::uint32_
 
 // Writes `frames` frames of silence.
 void fill_silence(std::uint8_t* out, std::size_t frames, const OutputFormat& format);
+
+} // namespace quiltmark

@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+namespace quiltmark {
+
 namespace {
 
 QTextCharFormat font_format(const QFont& font)
@@ -170,3 +172,5 @@ void load_nfo_memo(QTextEdit& memo, QByteArrayView file, const QString& highligh
     (void)document.documentLayout()->documentSize();
     apply_nfo_font(memo, font);
 }
+
+} // namespace quiltmark

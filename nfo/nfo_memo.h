@@ -10,6 +10,8 @@
 
 class QTextEdit;
 
+namespace quiltmark {
+
 // The character format new text of the memo takes: `font`'s family and size,
 // `colour`.
 void set_nfo_insertion_format(QTextEdit& memo, const QFont& font, ColourNumber colour);
@@ -34,3 +36,5 @@ void apply_nfo_font(QTextEdit& memo, const QFont& font);
 // the final formatting.
 void load_nfo_memo(QTextEdit& memo, QByteArrayView file, const QString& highlight_list,
                    ColourNumber nfo_colour, const QFont& font);
+
+} // namespace quiltmark

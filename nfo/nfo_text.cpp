@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr char kCtrlZ = 26;
@@ -85,3 +87,5 @@ std::vector<HighlightRun> find_highlights(const std::vector<QByteArray>& lines,
     }
     return runs;
 }
+
+} // namespace quiltmark

@@ -10,6 +10,8 @@
 #include <QString>
 #include <vector>
 
+namespace quiltmark {
+
 // The lines of an NFO file. The text ends at the end of `file` or at its first
 // byte 26 (Ctrl-Z). CR LF, a lone LF and a lone CR each end one line; a line's
 // trailing bytes of code 32 or less are removed. There is always at least one
@@ -46,3 +48,5 @@ struct HighlightRun {
 // (unless that word itself holds code 255).
 std::vector<HighlightRun> find_highlights(const std::vector<QByteArray>& lines,
                                           const std::vector<HighlightEntry>& entries);
+
+} // namespace quiltmark

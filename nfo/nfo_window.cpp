@@ -16,6 +16,8 @@
 #include <QFrame>
 #include <QTextEdit>
 
+namespace quiltmark {
+
 namespace {
 
 const char* const kNfoFile = "Quiltmark.nfo";
@@ -118,3 +120,5 @@ void nfo_form_show(TForm2& form)
     }
     load_nfo_memo(memo, bytes, process_state().HighlightList, nfo.colour, font);
 }
+
+} // namespace quiltmark

@@ -5,6 +5,9 @@
 // "Quiltmark.nfo" beside the program into the memo, in the NFO colours and font,
 // with the highlight list's words coloured; later showings only re-apply the NFO
 // font.
+
+namespace quiltmark {
+
 class TForm2;
 
 // Creation: clears NfoLoaded, switches the animations on, connects the window's
@@ -15,3 +18,5 @@ void nfo_window_create(TForm2& form);
 // The show handler (connected by nfo_window_create). An input/output error while
 // reading the file is raised (QuiltError) after the lines read so far are shown.
 void nfo_form_show(TForm2& form);
+
+} // namespace quiltmark

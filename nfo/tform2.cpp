@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 
 // The character a key press types, as the 8-bit key-press handlers take it; 0 when
@@ -151,3 +153,5 @@ void TForm2::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace quiltmark

@@ -6,13 +6,16 @@
 
 #include <functional>
 
-class PictureBox;
-class AnimationEffect;
 class QFrame;
 class QTextEdit;
 class QMenu;
 class QAction;
 class QFontDialog;
+
+namespace quiltmark {
+
+class PictureBox;
+class AnimationEffect;
 
 class TForm2 : public SingleForm<TForm2> {
     Q_OBJECT
@@ -47,3 +50,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace quiltmark

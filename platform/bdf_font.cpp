@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr std::uint8_t kOemCharset = 255;
@@ -100,3 +102,5 @@ QByteArray bdf_from_raster_font(const RasterFont& font, const std::array<char32_
     out += "ENDFONT\n";
     return out;
 }
+
+} // namespace quiltmark

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <array>
 
+namespace quiltmark {
+
 // The BDF text of `font`, its family name the font's face name. Byte b of the
 // font is given the code point code_points[b]; bytes mapped to 0 are left out.
 QByteArray bdf_from_raster_font(const RasterFont& font, const std::array<char32_t, 256>& code_points);
@@ -17,3 +19,5 @@ QByteArray bdf_from_raster_font(const RasterFont& font, const std::array<char32_
 // The code points a raster font's bytes stand for: code page 437 for an OEM
 // font (character set 255), otherwise the Latin-1 meaning of each byte.
 std::array<char32_t, 256> code_points_for_charset(std::uint8_t charset);
+
+} // namespace quiltmark

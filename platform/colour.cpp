@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+namespace quiltmark {
+
 namespace {
 
 QPalette current_palette()
@@ -63,3 +65,5 @@ ColourNumber colour_number_of(const QColor& colour)
                                      | (static_cast<std::uint32_t>(qGreen(rgb)) << 8)
                                      | (static_cast<std::uint32_t>(qBlue(rgb)) << 16));
 }
+
+} // namespace quiltmark

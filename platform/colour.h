@@ -5,6 +5,8 @@
 #include <QColor>
 #include <cstdint>
 
+namespace quiltmark {
+
 using ColourNumber = std::int32_t;
 
 namespace colours {
@@ -25,3 +27,5 @@ QColor colour_from_number(ColourNumber number);
 
 // The number of a plain colour (alpha ignored): 0x00BBGGRR.
 ColourNumber colour_number_of(const QColor& colour);
+
+} // namespace quiltmark

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+namespace quiltmark {
+
 namespace {
 
 // clang-format off
@@ -64,3 +66,5 @@ QString cp437_text(QByteArrayView bytes)
     }
     return text;
 }
+
+} // namespace quiltmark

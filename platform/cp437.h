@@ -10,6 +10,8 @@
 #include <QString>
 #include <array>
 
+namespace quiltmark {
+
 // Unicode code point shown for each byte of code page 437 (byte 0 gives 0).
 const std::array<char32_t, 256>& cp437_to_unicode();
 
@@ -17,3 +19,5 @@ const std::array<char32_t, 256>& cp437_to_unicode();
 // each byte becomes its character of the table, except 0x00, which becomes a
 // blank, and 0x09, which stays a tab, as a DOS text viewer shows them.
 QString cp437_text(QByteArrayView bytes);
+
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
+namespace quiltmark {
+
 bool display_connection_lost()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -11,3 +13,5 @@ bool display_connection_lost()
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
     return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
 }
+
+} // namespace quiltmark

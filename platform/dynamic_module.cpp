@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <utility>
 
+namespace quiltmark {
+
 DynamicModule::~DynamicModule() { close(); }
 
 DynamicModule::DynamicModule(DynamicModule&& other) noexcept
@@ -39,3 +41,5 @@ void* DynamicModule::symbol(const char* name) const
 {
     return handle_ ? dlsym(handle_, name) : nullptr;
 }
+
+} // namespace quiltmark

@@ -2,6 +2,8 @@
 // A shared library loaded at run time (dlopen on Linux), released by the destructor.
 #include <QString>
 
+namespace quiltmark {
+
 class DynamicModule {
 public:
     DynamicModule() = default;
@@ -24,3 +26,5 @@ public:
 private:
     void* handle_ = nullptr;
 };
+
+} // namespace quiltmark

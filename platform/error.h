@@ -5,6 +5,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace quiltmark {
+
 class QuiltError : public std::runtime_error {
 public:
     explicit QuiltError(const QString& message)
@@ -14,3 +16,5 @@ public:
 private:
     QString message_;
 };
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace quiltmark {
+
 namespace {
 
 QStringList split_components(const QString& relative)
@@ -68,3 +70,5 @@ bool file_exists_nocase(const QString& base_folder, const QString& relative)
 {
     return QFileInfo(resolve_nocase(base_folder, relative)).isFile();
 }
+
+} // namespace quiltmark

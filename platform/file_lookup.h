@@ -4,6 +4,8 @@
 // folder, under "Files", and the NFO file is opened through this helper.
 #include <QString>
 
+namespace quiltmark {
+
 // Resolves `relative` (components separated by '\' or '/') under `base_folder`,
 // one component at a time: an exact match is taken first, otherwise the first
 // directory entry whose name equals the component without regard to case.
@@ -20,3 +22,5 @@ QString resolve_path_nocase(const QString& path);
 
 // True when resolve_nocase finds an existing regular file.
 bool file_exists_nocase(const QString& base_folder, const QString& relative);
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+namespace quiltmark {
+
 namespace {
 
 // Not a static object: joined by wait_for_font_configuration, never destroyed
@@ -29,3 +31,5 @@ void wait_for_font_configuration()
     if (loader && loader->joinable())
         loader->join();
 }
+
+} // namespace quiltmark

@@ -9,5 +9,10 @@
 // shares the loaded configuration with every later user in the process, so Qt
 // then finds it ready. Both are harmless when called again, and when the thread
 // could not be started the first font lookup loads the configuration as usual.
+
+namespace quiltmark {
+
 void begin_loading_font_configuration();
 void wait_for_font_configuration();
+
+} // namespace quiltmark

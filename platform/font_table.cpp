@@ -12,6 +12,8 @@
 #include <exception>
 #include <stdexcept>
 
+namespace quiltmark {
+
 namespace {
 QHash<QString, QList<int>>& added_fonts()
 {
@@ -96,3 +98,5 @@ bool font_family_available(const QString& family)
     return std::any_of(families.begin(), families.end(),
                        [&](const QString& f) { return f.compare(family, Qt::CaseInsensitive) == 0; });
 }
+
+} // namespace quiltmark

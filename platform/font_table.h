@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quiltmark {
+
 // Adds the font file; true when its faces can now be used. Adding the same path
 // twice keeps one registration.
 //
@@ -20,3 +22,5 @@ QStringList font_file_families(const QString& path);
 // True when a font family named `family`, compared without regard to case, is
 // among the fonts available for display.
 bool font_family_available(const QString& family);
+
+} // namespace quiltmark

@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+namespace quiltmark {
+
 int font_points_to_pixels(int points)
 {
     // MulDiv(points, 96, 72): round half away from zero.
@@ -26,3 +28,5 @@ int font_points(const QFont& font)
         return font_pixels_to_points(font.pixelSize());
     return font.pointSize();
 }
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+namespace quiltmark {
+
 // Pixel height for a point size at 96 dpi, rounded to nearest (8 -> 11, 9 -> 12).
 int font_points_to_pixels(int points);
 // Point size back from a pixel height (11 -> 8).
@@ -13,3 +15,5 @@ int font_pixels_to_points(int pixels);
 QFont make_font(const QString& name, int points);
 // The point size a font made by make_font stands for.
 int font_points(const QFont& font);
+
+} // namespace quiltmark

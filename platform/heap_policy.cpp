@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace quiltmark {
+
 namespace {
 constexpr int kLargeBlockBytes = 128 * 1024; // the C library's own starting value
 }
@@ -29,3 +31,5 @@ void prefault_for_writing(void* data, std::size_t bytes)
     // changes nothing for those. A failure only leaves the faults to come.
     madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
+
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 // its large blocks are brought into memory.
 #include <cstddef>
 
+namespace quiltmark {
+
 // Large blocks (skin pictures are hundreds of kB each, and every skin switch
 // frees one set and allocates another) always come straight from the system
 // and go back to it when freed. The C library otherwise raises its threshold
@@ -24,3 +26,5 @@ void release_free_heap_pages();
 // one window's skin. The contents stay as they are; where the kernel cannot do
 // it (before Linux 5.14), nothing happens.
 void prefault_for_writing(void* data, std::size_t bytes);
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringView>
 
+namespace quiltmark {
+
 namespace {
 
 QStringView trim_blanks(QStringView text)
@@ -152,3 +154,5 @@ bool IniFile::read_bool(const QString& section, const QString& key, bool fallbac
 {
     return read_integer(section, key, fallback ? 1 : 0) != 0;
 }
+
+} // namespace quiltmark

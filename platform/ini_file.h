@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace quiltmark {
+
 class IniFile {
 public:
     static constexpr int kMaxValueLength = 2047;
@@ -74,3 +76,5 @@ private:
     TextEncoding encoding_ = TextEncoding::Windows1252;
     TextFault fault_ = TextFault::None;
 };
+
+} // namespace quiltmark

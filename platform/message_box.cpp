@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace quiltmark {
+
 namespace {
 std::function<void(const QString&)>& handler()
 {
@@ -22,3 +24,5 @@ void show_message(const QString& text)
 }
 
 void set_message_handler(std::function<void(const QString&)> h) { handler() = std::move(h); }
+
+} // namespace quiltmark

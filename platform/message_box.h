@@ -4,8 +4,12 @@
 #include <QString>
 #include <functional>
 
+namespace quiltmark {
+
 // Shows `text` in a modal message box (QMessageBox) and returns when it is closed.
 void show_message(const QString& text);
 
 // Replaces the box by `handler` (tests); an empty handler restores the box.
 void set_message_handler(std::function<void(const QString&)> handler);
+
+} // namespace quiltmark

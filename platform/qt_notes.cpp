@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace quiltmark {
+
 namespace {
 
 QtMessageHandler previous_handler = nullptr;
@@ -21,3 +23,5 @@ void hide_session_notes()
     if (!previous_handler)
         previous_handler = qInstallMessageHandler(on_message);
 }
+
+} // namespace quiltmark

@@ -7,4 +7,9 @@
 // before, as it would without this.
 //
 // Call once, before the application object is made; the main thread only.
+
+namespace quiltmark {
+
 void hide_session_notes();
+
+} // namespace quiltmark

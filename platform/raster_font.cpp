@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr std::uint16_t kTypeFont = 0x8008; // RT_FONT, numbered
@@ -147,3 +149,5 @@ std::vector<RasterFont> read_raster_fonts(QByteArrayView file)
         throw QuiltError(QStringLiteral("font file without a raster font"));
     return fonts;
 }
+
+} // namespace quiltmark

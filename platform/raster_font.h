@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quiltmark {
+
 struct RasterGlyph {
     int width = 0; // pixels; the advance of the character
     // `height` rows of (width + 7) / 8 bytes, the leftmost pixel in the highest bit.
@@ -38,3 +40,5 @@ inline constexpr int kMaxGlyphSize = 256;
 
 // Every raster font of the file, in the order of its resource table.
 std::vector<RasterFont> read_raster_fonts(QByteArrayView file);
+
+} // namespace quiltmark

@@ -9,6 +9,8 @@
 // Xlib last: its macros (None, Bool, Status ...) clash with Qt's names.
 #include <X11/Xlib.h>
 
+namespace quiltmark {
+
 struct ScreenLines::Private {
     Display* display = nullptr;
     bool own_display = false; // opened here, closed here
@@ -119,3 +121,5 @@ QRect ScreenLines::screen_rect() const
 {
     return d_ ? QRect(0, 0, d_->width, d_->height) : QRect();
 }
+
+} // namespace quiltmark

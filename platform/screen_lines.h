@@ -14,6 +14,8 @@
 #include <QRect>
 #include <vector>
 
+namespace quiltmark {
+
 class ScreenLines {
 public:
     // Connects to the X server Qt uses (or opens a connection to $DISPLAY when Qt
@@ -43,3 +45,5 @@ private:
     struct Private;
     Private* d_ = nullptr;
 };
+
+} // namespace quiltmark

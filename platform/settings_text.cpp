@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace quiltmark {
+
 namespace {
 
 // Unicode of the bytes 0x80..0x9F; the rest of Windows-1252 is Latin-1.
@@ -91,3 +93,5 @@ SettingsText decode_settings_text(const QByteArray& bytes)
         result.fault = TextFault::ZeroBytes;
     return result;
 }
+
+} // namespace quiltmark

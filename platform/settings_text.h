@@ -12,6 +12,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace quiltmark {
+
 enum class TextEncoding { Windows1252, Utf8 };
 
 // What makes the bytes unfit as settings text. The text is read by the rules
@@ -41,3 +43,5 @@ QString from_windows_1252(QByteArrayView bytes);
 // above U+10FFFF, no sequence cut short); `multi_byte` tells whether any
 // character took more than one byte.
 bool is_valid_utf8(QByteArrayView bytes, bool* multi_byte = nullptr);
+
+} // namespace quiltmark

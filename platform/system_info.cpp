@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+namespace quiltmark {
+
 namespace {
 int translucency_override = -1;
 }
@@ -24,3 +26,5 @@ bool translucency_available()
 }
 
 void set_translucency_available_override(int value) { translucency_override = value; }
+
+} // namespace quiltmark

@@ -2,6 +2,8 @@
 // Facts about the system the program runs on.
 #include <QString>
 
+namespace quiltmark {
+
 // The system's temporary folder: $TMPDIR, else /tmp (no trailing separator).
 QString system_temp_folder();
 
@@ -9,3 +11,5 @@ QString system_temp_folder();
 // force the answer with set_translucency_available_override.
 bool translucency_available();
 void set_translucency_available_override(int value); // -1 = ask the platform, 0 = no, 1 = yes
+
+} // namespace quiltmark

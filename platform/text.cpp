@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace quiltmark {
+
 QString add_backslash(const QString& text)
 {
     if (text.endsWith(QLatin1Char('/')) || text.endsWith(QLatin1Char('\\')))
@@ -91,3 +93,5 @@ std::int32_t str_to_int(const QString& text)
         return *value;
     throw QuiltError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
+
+} // namespace quiltmark

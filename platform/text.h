@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace quiltmark {
+
 // Returns `text` with the native path separator appended unless it already ends
 // in '/' or '\'. An empty text gives a lone separator.
 QString add_backslash(const QString& text);
@@ -26,3 +28,5 @@ std::optional<std::int32_t> parse_integer(const QString& text);
 // The strict conversion: parse_integer or throw QuiltError with
 // "'<text>' is not a valid integer value".
 std::int32_t str_to_int(const QString& text);
+
+} // namespace quiltmark

@@ -13,6 +13,8 @@
 // Xlib last: its macros (None, Bool, Status ...) clash with Qt's names.
 #include <X11/Xlib.h>
 
+namespace quiltmark {
+
 namespace {
 
 std::function<void(const WindowAlphaChange&)>& recorder()
@@ -71,3 +73,5 @@ void FadePace::step_shown()
         next_ = now;
     std::this_thread::sleep_until(next_);
 }
+
+} // namespace quiltmark

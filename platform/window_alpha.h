@@ -23,6 +23,8 @@
 
 class QWidget;
 
+namespace quiltmark {
+
 void set_window_alpha(QWidget& window, int percent);
 void clear_window_alpha(QWidget& window);
 
@@ -53,3 +55,5 @@ public:
 private:
     std::chrono::steady_clock::time_point next_;
 };
+
+} // namespace quiltmark

@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+namespace quiltmark {
+
 namespace {
 
 Display* x11_display()
@@ -56,3 +58,5 @@ void set_window_first_frame(QWidget& window)
     XFreePixmap(display, pixmap); // the window keeps its background
     XFlush(display);
 }
+
+} // namespace quiltmark

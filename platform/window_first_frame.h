@@ -14,4 +14,8 @@
 // window as it was.
 class QWidget;
 
+namespace quiltmark {
+
 void set_window_first_frame(QWidget& window);
+
+} // namespace quiltmark

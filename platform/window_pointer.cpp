@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace quiltmark {
+
 namespace {
 
 constexpr QPoint kOutside(-1, -1);
@@ -106,3 +108,5 @@ QPoint pointer_in_window(QWidget& window)
         return window.mapFromGlobal(QCursor::pos());
     return pointer_seen_by(window);
 }
+
+} // namespace quiltmark

@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace quiltmark {
+
 // True where the pointer's global position is known (every platform but Wayland).
 bool global_pointer_position_known();
 
@@ -26,3 +28,5 @@ QPoint pointer_seen_by(QWidget& window);
 
 // The pointer's position in `window`'s pixels (from its top-left corner), as above.
 QPoint pointer_in_window(QWidget& window);
+
+} // namespace quiltmark

@@ -8,6 +8,8 @@
 // Xlib last: its macros (None, Bool, Status ...) clash with Qt's names.
 #include <X11/Xlib.h>
 
+namespace quiltmark {
+
 namespace {
 
 // The action of a _NET_WM_MOVERESIZE request that cancels the move running.
@@ -38,3 +40,5 @@ void cancel_window_system_move(QWidget& window)
                &request);
     XFlush(display);
 }
+
+} // namespace quiltmark

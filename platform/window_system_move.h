@@ -11,4 +11,8 @@
 // Thread rules: user-interface thread only. Errors: none; nothing is checked.
 class QWidget;
 
+namespace quiltmark {
+
 void cancel_window_system_move(QWidget& window);
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace quiltmark {
+
 QString find_module_file(const QString& file_name, const QString& current_folder, const QString& program_folder)
 {
     const QString relative = QStringLiteral("Files\\") + file_name;
@@ -13,3 +15,5 @@ QString find_module_file(const QString& file_name, const QString& current_folder
     const QString beside = resolve_nocase(program_folder, relative);
     return QFileInfo(beside).isFile() ? beside : here;
 }
+
+} // namespace quiltmark

@@ -6,6 +6,10 @@
 // regard to letter case. Thread rules: reentrant.
 #include <QString>
 
+namespace quiltmark {
+
 // The path of the first existing regular file of the two; when neither exists,
 // the path under `current_folder`, so that loading it fails as it always did.
 QString find_module_file(const QString& file_name, const QString& current_folder, const QString& program_folder);
+
+} // namespace quiltmark

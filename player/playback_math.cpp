@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace quiltmark {
+
 int next_song_index(int selected, int count)
 {
     if (count <= 0)
@@ -100,3 +102,5 @@ QString shown_application_title(const QString& title, bool paused)
 {
     return paused ? title + QStringLiteral(" (paused)") : title;
 }
+
+} // namespace quiltmark

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace quiltmark {
+
 // Entry after `selected` (-1 for none) in a list of `count` entries, wrapping from
 // the last to the first; none selected gives 0. -1 when the list is empty.
 int next_song_index(int selected, int count);
@@ -61,3 +63,5 @@ QString playing_application_title(const QString& disk_title, const QString& titl
 // The application title as shown: `title`, followed by " (paused)" while the music
 // is paused.
 QString shown_application_title(const QString& title, bool paused);
+
+} // namespace quiltmark

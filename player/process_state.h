@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace quiltmark {
+
 struct NfoSettings {
     std::int32_t colour = 16777215;
     std::int32_t background = 0;
@@ -53,3 +55,5 @@ inline QString resource_file(const QString& name)
 {
     return resolve_nocase(process_state().ResourceFolder, name);
 }
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+namespace quiltmark {
+
 namespace {
 
 // A state file is a few short lines; anything much larger is not one.
@@ -144,3 +146,5 @@ bool write_remembered_state(const QString& path, const RememberedState& state, c
     }
     return file.commit();
 }
+
+} // namespace quiltmark

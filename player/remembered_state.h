@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace quiltmark {
+
 struct RememberedState {
     std::optional<int> volume;   // 0..100
     std::optional<QString> skin; // folder name inside the resource folder; empty: "Default"
@@ -61,3 +63,5 @@ RememberedState read_remembered_state(const QString& path);
 // Writes the state file at `path` atomically, making its folder when needed.
 // False when it could not be written (nothing has changed then).
 bool write_remembered_state(const QString& path, const RememberedState& state, const QString& disk_title);
+
+} // namespace quiltmark

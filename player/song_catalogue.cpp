@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace quiltmark {
+
 SongCatalogue read_song_catalogue(const IniFile& ini)
 {
     const IniFile::SectionView section = ini.section(QStringLiteral("MODs"));
@@ -22,3 +24,5 @@ SongCatalogue read_song_catalogue(const IniFile& ini)
     }
     return songs;
 }
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 // the song list shows song i.
 #include <QStringList>
 
+namespace quiltmark {
+
 class IniFile;
 
 struct SongCatalogue {
@@ -27,3 +29,5 @@ struct SongCatalogue {
 // "author" + N (default "Quiltmark"), the module file name "file" + N (default
 // empty) and the scroller text "scroller" + N (default empty).
 SongCatalogue read_song_catalogue(const IniFile& ini);
+
+} // namespace quiltmark

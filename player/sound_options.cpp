@@ -1,5 +1,7 @@
 #include "player/sound_options.h"
 
+namespace quiltmark {
+
 namespace {
 
 constexpr std::size_t kInitOptions = kInitOptionBits.size();
@@ -31,3 +33,5 @@ SoundFlags flags_from_checks(const SoundOptionChecks& checks)
     }
     return flags;
 }
+
+} // namespace quiltmark

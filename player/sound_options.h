@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace quiltmark {
+
 // The bit of each option, in the dialog's order. Options 7 and 8 are 32 and 16.
 inline constexpr std::array<std::uint32_t, 3> kInitOptionBits = {1, 2, 16};
 inline constexpr std::array<std::uint32_t, 9> kMusicOptionBits = {1, 2, 4, 32, 16, 256, 512, 1024, 2048};
@@ -23,3 +25,5 @@ SoundOptionChecks checks_from_flags(SoundFlags flags);
 // The flags the check marks give: InitFlags always with kInitAlwaysBit; bits of no
 // option are dropped.
 SoundFlags flags_from_checks(const SoundOptionChecks& checks);
+
+} // namespace quiltmark

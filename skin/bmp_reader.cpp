@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quiltmark {
+
 namespace {
 
 [[noreturn]] void invalid()
@@ -414,3 +416,5 @@ QImage load_bmp_file(const QString& path)
     }
     return decode_bmp(data);
 }
+
+} // namespace quiltmark

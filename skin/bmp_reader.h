@@ -39,6 +39,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace quiltmark {
+
 // Largest picture the readers decode (width × height), so that a tiny file that
 // claims a huge size cannot exhaust memory: 64 Mi pixels (256 MiB as RGB32).
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 26;
@@ -53,3 +55,4 @@ QImage decode_bmp(const QByteArray& data);
 // as decode_bmp.
 QImage load_bmp_file(const QString& path);
 
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+namespace quiltmark {
+
 MainCommand main_command_for(const QString& id)
 {
     static const std::array<std::pair<QLatin1String, MainCommand>, 8> table{{
@@ -38,3 +40,5 @@ std::optional<QString> volume_hint_for(const QString& id, int volume)
         return QString::number(volume) + QLatin1Char('%');
     return std::nullopt;
 }
+
+} // namespace quiltmark

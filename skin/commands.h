@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace quiltmark {
+
 enum class MainCommand { Quit, Music, Prev, Next, Nfo, Up, Down, Min, None };
 enum class NfoCommand { Exit, None };
 enum class ExitCommand { Exit, None };
@@ -21,3 +23,5 @@ ExitCommand exit_command_for(const QString& id);
 // decimal followed by "%" over "BUTTON_UP" and "BUTTON_DOWN"; nullopt (hint off,
 // empty text) over any other area.
 std::optional<QString> volume_hint_for(const QString& id, int volume);
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 HotArea parse_hot_area(const QString& line)
 {
     const QChar comma(QLatin1Char(','));
@@ -39,3 +41,5 @@ HotAreaSet read_hot_areas(const IniFile& ini, const HotAreaTable& previous)
         set.areas.at(static_cast<std::size_t>(i - 1)) = parse_hot_area(hot_area_line(ini, i));
     return set;
 }
+
+} // namespace quiltmark

@@ -20,6 +20,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace quiltmark {
+
 inline constexpr int kMaxHotAreas = 10;
 inline constexpr int kMaxHotAreaIdLength = 255;
 
@@ -37,3 +39,5 @@ struct HotAreaSet {
 
 // Entries 1..area_count come from the file; the others keep `previous`'s values.
 HotAreaSet read_hot_areas(const IniFile& ini, const HotAreaTable& previous);
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace quiltmark {
+
 bool hot_area_contains(const HotArea& area, int x, int y)
 {
     const std::int64_t px = x;
@@ -48,3 +50,5 @@ void paint_area(QImage& shown, const QImage& from, const HotArea& area)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), from, rect);
 }
+
+} // namespace quiltmark

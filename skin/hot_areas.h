@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+namespace quiltmark {
+
 // The strict pointer test: left < x < left + width and top < y < top + height.
 // The area's left column and top row are outside it, although painting covers them.
 bool hot_area_contains(const HotArea& area, int x, int y);
@@ -22,3 +24,5 @@ const QImage& restore_picture(const WindowSkin& skin, const HotArea& area);
 // to the same place in `shown`, unchanged; the parts outside either picture are
 // left out.
 void paint_area(QImage& shown, const QImage& from, const HotArea& area);
+
+} // namespace quiltmark

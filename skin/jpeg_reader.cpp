@@ -14,6 +14,8 @@
 // jerror.h lists the message codes; only the premature-end warning is needed.
 #include <jerror.h>
 
+namespace quiltmark {
+
 namespace {
 
 // libjpeg reports errors through error_exit, which must not return. It jumps
@@ -132,3 +134,5 @@ QImage load_jpeg_file(const QString& path)
 {
     return decode_jpeg(read_picture_file(path));
 }
+
+} // namespace quiltmark

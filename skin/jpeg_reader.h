@@ -16,8 +16,12 @@
 #include <QImage>
 #include <QString>
 
+namespace quiltmark {
+
 QImage decode_jpeg(const QByteArray& data);
 
 // Reads the file at `path` and decodes it. Throws QuiltError("Cannot open file
 // <path>") when the file cannot be opened or read, else as decode_jpeg.
 QImage load_jpeg_file(const QString& path);
+
+} // namespace quiltmark

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 
 MainKeyAction button(MainCommand command, bool repeats = false)
@@ -63,3 +65,5 @@ QString main_keys_hint()
                           "Return: play the selected song\n"
                           "Wheel over the volume buttons: volume");
 }
+
+} // namespace quiltmark

@@ -8,6 +8,8 @@
 #include <QString>
 #include <Qt>
 
+namespace quiltmark {
+
 // What a key pressed on the main window does.
 struct MainKeyAction {
     enum class Kind {
@@ -38,3 +40,5 @@ int wheel_notches(int delta, int& remainder);
 
 // The keys as the main window's hint lists them, one per line.
 QString main_keys_hint();
+
+} // namespace quiltmark

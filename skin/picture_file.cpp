@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace quiltmark {
+
 QByteArray read_picture_file(const QString& path)
 {
     QFile file(path);
@@ -39,3 +41,5 @@ QString foreign_picture_format(const QByteArray& data)
         return QStringLiteral("WebP");
     return QString();
 }
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace quiltmark {
+
 // The bytes of the regular file at `path`. Throws QuiltError("Cannot open file
 // <path>") when it cannot be opened or read, or is not a regular file.
 QByteArray read_picture_file(const QString& path);
@@ -12,3 +14,5 @@ QByteArray read_picture_file(const QString& path);
 // "PNG", "GIF", "TIFF" or "WebP"; empty for anything else (a bitmap and a JPEG
 // included). Lets a picture saved in one of them under a bitmap's name be named.
 QString foreign_picture_format(const QByteArray& data);
+
+} // namespace quiltmark

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 bool is_jpeg_name(const QString& path)
 {
     const QString upper = path.toUpper();
@@ -32,3 +34,5 @@ QImage load_picture_by_extension(const QString& path, const QString& written)
         return load_jpeg_file(path);
     throw QuiltError(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
+
+} // namespace quiltmark

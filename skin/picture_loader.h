@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QString>
 
+namespace quiltmark {
+
 bool is_jpeg_name(const QString& path);
 
 QImage load_skin_picture(const QString& path);
@@ -23,3 +25,5 @@ QImage load_skin_picture(const QString& path);
 // `path` is opened; `written` is the name as the skin file wrote it (for the
 // extension test and its message). Both may be the same.
 QImage load_picture_by_extension(const QString& path, const QString& written);
+
+} // namespace quiltmark

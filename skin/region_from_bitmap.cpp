@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace quiltmark {
+
 namespace {
 
 unsigned component(std::uint32_t colour, int shift)
@@ -102,3 +104,5 @@ QRegion region_from_bitmap(const QImage& bitmap, std::uint32_t key, std::uint32_
     }
     return builder.finish();
 }
+
+} // namespace quiltmark

@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace quiltmark {
+
 inline constexpr std::uint32_t kSkinTolerance = 0x101010;
 
 // The transparency test with the six bounds worked out once.
@@ -58,3 +60,5 @@ inline constexpr int kRegionBatchSize = 2000;
 
 QRegion region_from_bitmap(const QImage& bitmap, std::uint32_t key, std::uint32_t tolerance,
                            const RegionBatchObserver& on_batch = {});
+
+} // namespace quiltmark

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 
 const QString kBitmapInfo = QStringLiteral("BITMAPINFO");
@@ -76,3 +78,5 @@ LoadedSkin load_skin_description(const QString& path, const HotAreaTable& previo
     skin.shown = skin.mouse_up;
     return skin;
 }
+
+} // namespace quiltmark

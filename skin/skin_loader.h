@@ -29,6 +29,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace quiltmark {
+
 struct LoadedSkin {
     QImage mouse_up;
     QImage mouse_on;
@@ -64,3 +66,5 @@ QImage load_named_mask(const SkinPictureName& mask);
 
 // `previous` supplies the table entries above the new Count.
 LoadedSkin load_skin_description(const QString& path, const HotAreaTable& previous);
+
+} // namespace quiltmark

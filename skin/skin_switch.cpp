@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace quiltmark {
+
 QStringList skin_folder_names(const QString& resource_folder)
 {
     return QDir(resource_folder)
@@ -33,3 +35,5 @@ void loadskins_together(const std::vector<SkinLoad>& loads)
     for (std::size_t i = 0; i < loads.size(); ++i)
         loads[i].window->apply(std::move(read[i]));
 }
+
+} // namespace quiltmark

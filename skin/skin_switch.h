@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace quiltmark {
+
 class SkinnedWindow;
 
 // The skin folders of `resource_folder`: the names of its sub-folders (hidden ones
@@ -45,3 +47,5 @@ enum class MissingSkinFile { Fails, LeftOut };
 // always, the NFO and exit windows' when the window exists and, with LeftOut,
 // when its file does. Raises the skin reader's QuiltError; nothing has changed then.
 void load_skin_folder(const SwitchedWindows& windows, const SkinFolderFiles& files, MissingSkinFile missing);
+
+} // namespace quiltmark

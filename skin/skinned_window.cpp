@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+namespace quiltmark {
+
 SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(window), image1_(image1)
 {
     follow_pointer_over(window);
@@ -137,3 +139,5 @@ void apply_window_shape(QWidget& window, const QRegion& region)
     // window keeps every pixel of the window hidden instead.
     window.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
 }
+
+} // namespace quiltmark

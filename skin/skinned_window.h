@@ -14,6 +14,9 @@
 #include <functional>
 
 class QWidget;
+
+namespace quiltmark {
+
 class PictureBox;
 
 class SkinnedWindow {
@@ -77,3 +80,5 @@ private:
 // Sets `region` (window pixels) as the window's shape. An empty region hides the
 // whole window (a plain QWidget::setMask would take the shape away instead).
 void apply_window_shape(QWidget& window, const QRegion& region);
+
+} // namespace quiltmark

@@ -12,6 +12,8 @@
 #include <functional>
 #include <utility>
 
+namespace quiltmark {
+
 namespace {
 
 // One drag of a window, from the press until its end. It watches every event of
@@ -136,3 +138,5 @@ void follow_pointer_drag(QWidget& window, Qt::MouseButton button, std::function<
     auto* drag = new PointerDrag(*window.window(), button, PointerDrag::Stage::Following, QCursor::pos());
     drag->on_end = std::move(on_end);
 }
+
+} // namespace quiltmark

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace quiltmark {
+
 // One clickable rectangle. Painting covers left <= x < left + width (same for y);
 // the pointer test is stricter (see hot_area_contains).
 struct HotArea {
@@ -32,3 +34,5 @@ struct WindowSkin {
     HotArea& area(int number) { return areas.at(static_cast<std::size_t>(number - 1)); }
     const HotArea& area(int number) const { return areas.at(static_cast<std::size_t>(number - 1)); }
 };
+
+} // namespace quiltmark

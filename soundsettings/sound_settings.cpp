@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace quiltmark {
+
 namespace {
 
 SoundOptionChecks checks_shown(const TForm3& form)
@@ -65,3 +67,5 @@ void connect_sound_settings(TForm3& form, TForm1& main)
             form.hide();
     });
 }
+
+} // namespace quiltmark

@@ -10,6 +10,8 @@
 // silent as playback.h describes.
 #include "player/sound_options.h"
 
+namespace quiltmark {
+
 class TForm1;
 class TForm3;
 
@@ -29,3 +31,5 @@ void Button1Click(TForm3& form, TForm1& main);
 // Connects the window's show, check and OK events to the handlers above, with
 // `main` as the window whose song list plays.
 void connect_sound_settings(TForm3& form, TForm1& main);
+
+} // namespace quiltmark

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quiltmark {
+
 const char* const kSoundOptionTexts[12] = {
     "Use 8 bit instead of 16 bit for Resolution",
     "Use Mono instead of Stereo Playback",
@@ -274,3 +276,5 @@ void TForm3::showEvent(QShowEvent* event)
     activateWindow();
     soundchecklistbox->setFocus(Qt::ActiveWindowFocusReason);
 }
+
+} // namespace quiltmark

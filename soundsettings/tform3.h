@@ -17,6 +17,8 @@ class QFrame;
 class QListWidget;
 class QPushButton;
 
+namespace quiltmark {
+
 class TForm3 : public SingleForm<TForm3> {
     Q_OBJECT
 public:
@@ -58,3 +60,5 @@ private:
 
 // The twelve option texts of the sound settings list, in order.
 extern const char* const kSoundOptionTexts[12];
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 
 #include <QShowEvent>
 
+namespace quiltmark {
+
 namespace {
 FormBase* the_main_window = nullptr;
 }
@@ -53,3 +55,5 @@ void FormBase::showEvent(QShowEvent* event)
     if (!event->spontaneous() && on_show)
         on_show();
 }
+
+} // namespace quiltmark

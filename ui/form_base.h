@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+namespace quiltmark {
+
 class AnimationEffect;
 
 class FormBase : public QWidget {
@@ -62,3 +64,5 @@ protected:
 private:
     inline static FormBase* current_ = nullptr;
 };
+
+} // namespace quiltmark

@@ -1,6 +1,12 @@
 #include "ui/placement.h"
 
+#include "ui/form_base.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
+
+namespace quiltmark {
 
 QPoint centred_over(const QRect& owner, const QSize& size)
 {
@@ -9,11 +15,6 @@ QPoint centred_over(const QRect& owner, const QSize& size)
     const int top = owner.top() + (owner.height() - size.height()) / 2;
     return QPoint(std::max(left, 0), std::max(top, 0));
 }
-
-#include "ui/form_base.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 QRect desktop_area()
 {
@@ -28,3 +29,5 @@ QRect main_window_area()
         return main->frameGeometry();
     return desktop_area();
 }
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+namespace quiltmark {
+
 void set_up_window(QWidget& form, const QString& caption, QSize size, ColourNumber background)
 {
     form.setWindowTitle(caption);
@@ -46,3 +48,5 @@ AnimationEffect* make_animation_effect(QWidget& form, int delay, int frames)
     effect->effectType = EffectType::Random;
     return effect;
 }
+
+} // namespace quiltmark

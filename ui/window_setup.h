@@ -6,6 +6,9 @@
 #include <QString>
 
 class QWidget;
+
+namespace quiltmark {
+
 class AnimationEffect;
 class PictureBox;
 class SkinnedWindow;
@@ -21,3 +24,5 @@ void set_up_picture(PictureBox& image1, SkinnedWindow& skinned, QSize size);
 // The show and hide animation of a window, both switched on, with the designed
 // `delay` and `frames`, 50 steps, 10 firework blasts and a random figure.
 AnimationEffect* make_animation_effect(QWidget& form, int delay, int frames);
+
+} // namespace quiltmark

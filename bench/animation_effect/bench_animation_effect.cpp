@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace quiltmark;
+
 namespace {
 
 double run(AnimationEffect& effect, EffectType kind, int delay)

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 constexpr double kGoal = 1.5;

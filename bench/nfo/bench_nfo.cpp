@@ -30,6 +30,8 @@
 #include <memory>
 #include <time.h>
 
+using namespace quiltmark;
+
 namespace {
 
 constexpr double kGoal = 2.0;

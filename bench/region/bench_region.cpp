@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace quiltmark;
+
 namespace {
 
 // A mask of white (cut) and coloured (kept) pixels with runs of 1 to 40 pixels,

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <unistd.h>
 
+using namespace quiltmark;
+
 namespace {
 
 void write_milestone(const char* name)

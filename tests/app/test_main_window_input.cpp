@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+using namespace quiltmark;
+
 namespace {
 
 class MainWindowInput : public Playback {

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 struct Case {

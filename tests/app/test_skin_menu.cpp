@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace quiltmark;
+
 namespace {
 
 struct SkinSizes {

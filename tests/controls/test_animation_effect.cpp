@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+using namespace quiltmark;
+
 TEST(AnimationSchedule, EveryFigureIsDrawnAndErasedOnceWithATrailOfFrames)
 {
     for (const auto& [steps, frames] : std::vector<std::pair<int, int>>{{50, 5}, {50, 6}, {3, 5}, {1, 1}, {10, 0}}) {

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 TEST(FlatHintPlacement, DiagonallyAwayFromThePointerTowardsTheMiddle)
 {
     const QRect screen(0, 0, 800, 600);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 struct ListFixture : ::testing::Test {

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace quiltmark;
+
 namespace {
 
 QColor rgb(ColourNumber n) { return colour_from_number(n); }

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 // A font drawn without smoothing, so that every text pixel has the column's colour.

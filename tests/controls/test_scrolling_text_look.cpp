@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 // One frame drawn in full: the background, then the text as a coverage mask with

@@ -37,6 +37,8 @@ QRect settings_rect(const IniFile& ini, const QString& prefix)
 
 #include "platform/text.h"
 
+using namespace quiltmark;
+
 QList<AreaLine> hot_area_lines(const IniFile& skin_file)
 {
     const QString section = QStringLiteral("HOTAREAINFO");

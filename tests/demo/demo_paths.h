@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+using namespace quiltmark;
+
 inline QString demo_folder() { return QStringLiteral(QUILTMARK_DEMO_FOLDER); }
 inline QString resource_folder() { return demo_folder() + QStringLiteral("/resources"); }
 

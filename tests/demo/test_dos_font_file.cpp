@@ -21,6 +21,8 @@
 #include <QRawFont>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 const char* const kFontFile = QUILTMARK_DEMO_FONT;

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace quiltmark;
+
 namespace {
 
 BitmapFontDescription small_font()

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 QByteArray nfo_bytes()

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 void put32(std::vector<std::uint8_t>& b, std::uint32_t v)

@@ -21,6 +21,8 @@
 
 #include <random>
 
+using namespace quiltmark;
+
 namespace {
 
 const QString kFontFile = QStringLiteral(QUILTMARK_DEMO_FONT);

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 TEST(DemoResources, HoldsTheFontTheSettingsAndTheLibrary)
 {
     for (const char* name : {"dos_font.fon", "generell.ini", "mainskin.ini", "nfoskin.ini", "exitskin.ini"})

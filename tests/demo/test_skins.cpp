@@ -15,6 +15,8 @@
 
 #include <set>
 
+using namespace quiltmark;
+
 namespace {
 
 struct LoadedWindow {

@@ -25,6 +25,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 // Collects the messages Qt logs while it lives.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 NowPlaying playing_second_song()

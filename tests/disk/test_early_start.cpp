@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 class EarlyStart : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace quiltmark;
+
 namespace {
 
 struct Unpacked {

@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace quiltmark;
+
 namespace {
 
 // A child process that makes a resource folder under `temp` (with some of a

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+using namespace quiltmark;
+
 void write_zip(const QString& path, const std::vector<ZipEntry>& entries)
 {
     int error = 0;

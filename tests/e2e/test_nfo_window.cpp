@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace quiltmark;
+
 namespace {
 
 class NfoOnDemoDisk : public DemoDiskTest {};

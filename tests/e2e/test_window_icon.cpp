@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 constexpr QSize kMainSize(240, 160);

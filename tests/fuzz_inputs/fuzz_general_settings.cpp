@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace quiltmark;
+
 namespace {
 
 struct World {

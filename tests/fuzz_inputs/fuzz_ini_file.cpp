@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace quiltmark;
+
 namespace {
 
 void check(bool condition)

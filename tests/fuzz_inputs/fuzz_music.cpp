@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 void check(bool condition)

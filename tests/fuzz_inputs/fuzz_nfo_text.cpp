@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 constexpr ColourNumber kNfoColour = 0x00C0C0C0;

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace quiltmark;
+
 namespace {
 
 ScratchFolder* scratch = nullptr;

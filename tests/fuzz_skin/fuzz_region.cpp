@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 class Input {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace quiltmark;
+
 namespace {
 
 ScratchFolder* scratch = nullptr;

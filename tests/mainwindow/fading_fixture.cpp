@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+using namespace quiltmark;
+
 namespace {
 
 // Loads the library from the build once per process and initialises it.

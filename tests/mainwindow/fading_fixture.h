@@ -16,6 +16,8 @@
 
 #include <vector>
 
+using namespace quiltmark;
+
 class QWidget;
 
 struct RecordedAlpha {

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace quiltmark;
+
 QString sound_file() { return qEnvironmentVariable("SDL_DISKAUDIOFILE"); }
 qint64 sound_size() { return QFileInfo(sound_file()).size(); }
 

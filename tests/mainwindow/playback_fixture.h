@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+using namespace quiltmark;
+
 // The disk driver's output file: raw samples in the format the output was opened
 // with (16-bit signed stereo unless the test asked for other output flags).
 QString sound_file();

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+using namespace quiltmark;
+
 void PlayerTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());

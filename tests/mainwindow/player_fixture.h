@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace quiltmark;
+
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <memory>
 
+using namespace quiltmark;
+
 namespace {
 
 // The alphas of 88, 84, ... 0 percent.

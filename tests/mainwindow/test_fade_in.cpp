@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <memory>
 
+using namespace quiltmark;
+
 namespace {
 
 class FadeIn : public FadingTest {

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+using namespace quiltmark;
+
 namespace {
 
 using GeneralSettings = PlayerTest;

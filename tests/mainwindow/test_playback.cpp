@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <atomic>
 
+using namespace quiltmark;
+
 namespace {
 
 std::atomic<int> end_syncs{0};

@@ -9,6 +9,8 @@
 
 #include <QFontMetrics>
 
+using namespace quiltmark;
+
 namespace {
 
 using SongList = PlayerTest;

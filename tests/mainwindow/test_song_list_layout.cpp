@@ -8,6 +8,8 @@
 #include <climits>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 int seven_per_character(const QString& text) { return 7 * static_cast<int>(text.size()); }

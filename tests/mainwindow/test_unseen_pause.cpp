@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <functional>
 
+using namespace quiltmark;
+
 namespace {
 
 // A way the window goes out of sight, and back.

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+using namespace quiltmark;
+
 TEST_F(FadingTest, PercentBecomesAlphaRoundedDown)
 {
     const std::vector<std::pair<int, int>> cases = {{0, 0}, {4, 10}, {50, 127}, {88, 224}, {90, 229}, {100, 255}};

@@ -8,6 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 class Binding : public ::testing::Test {

@@ -11,6 +11,8 @@
 
 #include <thread>
 
+using namespace quiltmark;
+
 namespace {
 
 // Runs the event loop until `done` or 10 seconds have passed.

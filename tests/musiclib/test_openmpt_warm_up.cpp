@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 #include <filesystem>
 
+using namespace quiltmark;
+
 namespace {
 
 // libopenmpt must accept the tiny module, or the warm-up would do nothing.

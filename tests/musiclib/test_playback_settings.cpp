@@ -9,6 +9,8 @@
 
 #include <sstream>
 
+using namespace quiltmark;
+
 namespace {
 
 TEST(PlaybackSettings, EachFlagSetsItsOwnSetting)

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace quiltmark;
+
 namespace {
 
 std::vector<std::int16_t> as_s16(const std::vector<std::uint8_t>& bytes)

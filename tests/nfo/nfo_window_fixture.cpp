@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+using namespace quiltmark;
+
 void NfoWindowTest::SetUp()
 {
     ProcessState& s = process_state();

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+using namespace quiltmark;
+
 class NfoWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -7,6 +7,8 @@
 
 #include <QTextEdit>
 
+using namespace quiltmark;
+
 TEST_F(NfoDosFont, BoxCornersAndLineAreTheFontsGlyphs)
 {
     write_nfo("\xC9\xCD\xBB");

@@ -17,6 +17,8 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+using namespace quiltmark;
+
 namespace {
 
 constexpr int kColumns = 80;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 std::vector<QByteArray> lines_of(const char* text, std::size_t size)

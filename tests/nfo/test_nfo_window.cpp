@@ -20,6 +20,8 @@
 #include "mainwindow/tform1.h"
 #include <unistd.h>
 
+using namespace quiltmark;
+
 namespace {
 
 const QColor kNfoColour = colour_from_number(16777215);

@@ -7,6 +7,8 @@
 
 #include <set>
 
+using namespace quiltmark;
+
 TEST(Cp437Table, KnownBytes)
 {
     struct Case {

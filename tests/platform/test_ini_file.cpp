@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 IniFile ini(const char* text) { return IniFile::from_text(QByteArray(text)); }
 } // namespace

@@ -14,6 +14,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+using namespace quiltmark;
+
 namespace {
 
 // The root window's pixels in `area`, read back from the server.

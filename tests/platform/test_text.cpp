@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 TEST(Text, NthFieldSplitsAndTrims)
 {
     const QString line = "BUTTON_MUSIC, 270,101,19,18, , FALSE";

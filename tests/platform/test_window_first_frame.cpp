@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+using namespace quiltmark;
+
 namespace {
 
 // What the server shows in `window` right after mapping it, read while no other

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 constexpr QPoint kOutside(-1, -1);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 void touch(const QString& path)

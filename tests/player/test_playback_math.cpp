@@ -6,6 +6,8 @@
 
 #include <climits>
 
+using namespace quiltmark;
+
 TEST(SongIndex, NextAndPreviousWrap)
 {
     struct Case { int selected, count, next, previous; };

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 void write_raw(const QString& path, const QByteArray& bytes)

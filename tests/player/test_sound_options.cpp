@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 SoundOptionChecks only(std::size_t option)

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace quiltmark;
+
 // The message of the QuiltError that `f` throws, or "(no error)".
 template <typename F>
 std::string error_of(F&& f)

@@ -2,6 +2,8 @@
 
 #include "platform/error.h"
 
+using namespace quiltmark;
+
 SkinnedWindowTest::SkinnedWindowTest() : image1(new PictureBox(&window)), skinned(window, *image1)
 {
     skinned.do_button_command = [this](const QString& id) { log.push_back("command " + id.toStdString()); };

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace quiltmark;
+
 inline constexpr QRgb kKey = 0xFF00FF;    // magenta: the MouseUp picture's top-left pixel
 inline constexpr QRgb kUp = 0x0A141E;     // colours as 0xRRGGBB
 inline constexpr QRgb kOn = 0x28C828;

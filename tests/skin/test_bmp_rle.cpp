@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 const std::string kInvalid = "Bitmap image is not valid";

@@ -6,6 +6,8 @@
 #include <climits>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 using Kind = MainKeyAction::Kind;

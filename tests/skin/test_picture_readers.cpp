@@ -15,6 +15,8 @@
 #include <jerror.h>
 #include <string>
 
+using namespace quiltmark;
+
 namespace {
 
 std::string jpeg_error(int code)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace quiltmark;
+
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;

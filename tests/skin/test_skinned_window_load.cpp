@@ -11,6 +11,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+using namespace quiltmark;
+
 namespace {
 
 const QString kTwoAreas = QStringLiteral("Count=2\r\n1=BUTTON_NEXT, 10,5,20,10\r\n2=BUTTON_PREV,30,20,15,15, , FALSE");

@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QMouseEvent>
 
+using namespace quiltmark;
+
 namespace {
 
 // Area rectangles as painted (left, top, width, height).

@@ -20,6 +20,8 @@
 #include <atomic>
 #include <memory>
 
+using namespace quiltmark;
+
 namespace {
 
 constexpr double kRate = 44100;

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace quiltmark;
+
 namespace {
 
 // The room the style gives the text of a row laid out in `rect`: the text cell

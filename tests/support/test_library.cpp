@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 class LibraryRelease : public ::testing::Environment {

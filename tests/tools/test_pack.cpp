@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace quiltmark;
+
 namespace {
 
 class Pack : public ::testing::Test {

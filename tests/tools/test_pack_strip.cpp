@@ -13,6 +13,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 template <typename T>

@@ -13,6 +13,8 @@ extern "C" {
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace quiltmark;
+
 namespace {
 
 // Several MiB, part incompressible, part text: several blocks on two threads.

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace quiltmark;
+
 namespace {
 
 // Shows a window without its show animation and waits until it is on screen.

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 
+using namespace quiltmark;
+
 namespace {
 
 QColor pixel(QWidget& w, QPoint at) { return QColor(w.grab().toImage().pixel(at)); }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace quiltmark {
+
 namespace {
 
 // Further code points that console fonts commonly give the same picture as
@@ -80,3 +82,5 @@ BitmapFontDescription dos_font_from_console_font(const PsfFont& console, const s
         throw std::runtime_error("console font " + source_name + " lacks code page 437 bytes" + missing);
     return font;
 }
+
+} // namespace quiltmark

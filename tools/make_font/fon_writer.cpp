@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace quiltmark {
+
 namespace {
 
 // Offsets of the FNT 2.0 header fields (the header is 118 bytes long; the
@@ -297,3 +299,5 @@ std::vector<std::uint8_t> make_fon(const BitmapFontDescription& font, const std:
     place(font_info, fnt, 0x1030, static_cast<std::uint16_t>(0x8000 | kFontId));
     return std::move(out.data);
 }
+
+} // namespace quiltmark

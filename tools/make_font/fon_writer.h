@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace quiltmark {
+
 struct BitmapFontDescription {
     std::string face_name;      // e.g. "Dos_font"; at most 31 characters
     std::string copyright;      // at most 60 characters
@@ -39,3 +41,5 @@ std::vector<std::uint8_t> make_fnt(const BitmapFontDescription& font);
 // and FONT, resident and non-resident name tables, then the two resources.
 // `module_name` is the module's name (upper case, at most 8 characters is usual).
 std::vector<std::uint8_t> make_fon(const BitmapFontDescription& font, const std::string& module_name);
+
+} // namespace quiltmark

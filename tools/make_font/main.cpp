@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace quiltmark;
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace quiltmark {
+
 namespace {
 
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at)
@@ -175,3 +177,5 @@ std::optional<int> PsfFont::glyph_for(char32_t code_point) const
         return std::nullopt;
     return it->second;
 }
+
+} // namespace quiltmark

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace quiltmark {
+
 class PsfFont {
 public:
     // Parses a PSF1 or PSF2 font from its (already decompressed) bytes.
@@ -46,3 +48,5 @@ private:
 // The whole file, decompressed when it starts with the gzip signature.
 // Throws std::runtime_error when it cannot be read or decompressed.
 std::vector<std::uint8_t> read_maybe_gzipped(const std::string& path);
+
+} // namespace quiltmark

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 
 QPainterPath triangle(QPointF tip, qreal width, qreal height, bool pointing_right)
@@ -174,3 +176,5 @@ void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, cons
     }
     p.restore();
 }
+
+} // namespace quiltmark

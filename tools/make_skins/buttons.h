@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QString>
 
+namespace quiltmark {
+
 enum class ButtonState { up, on, down };
 
 void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, const QString& id,
@@ -22,3 +24,5 @@ void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, cons
 // The glyph alone, centred in `box`.
 void paint_glyph(QPainter& p, const QString& id, const QRectF& box, const QColor& colour,
                  const QString& font_family, qreal stroke);
+
+} // namespace quiltmark

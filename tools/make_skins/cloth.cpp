@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+namespace quiltmark {
+
 int pixels_for_points(int points)
 {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
@@ -112,3 +114,5 @@ void paint_panel(QPainter& p, const Look& look, const QRect& content, const QCol
     p.fillRect(content, fill);
     p.restore();
 }
+
+} // namespace quiltmark

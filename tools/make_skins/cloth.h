@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+namespace quiltmark {
+
 // Fills `picture` (Format_RGB32, the outline's size) with the window's cloth:
 // everything outside the outline gets the rim colour, so the edge pixels kept by
 // the mask blend into the rim.
@@ -27,3 +29,5 @@ int pixels_for_points(int points);
 
 // Scales a colour's brightness by `percent` (100 keeps it).
 QColor shade(const QColor& colour, int percent);
+
+} // namespace quiltmark

@@ -28,6 +28,8 @@
 #include <exception>
 #include <stdexcept>
 
+namespace quiltmark {
+
 namespace {
 
 void save_picture(const QImage& picture, const QString& path)
@@ -87,6 +89,10 @@ void draw_skin_window(WindowKind kind, const QString& file, const Recipe& recipe
 }
 
 } // namespace
+
+} // namespace quiltmark
+
+using namespace quiltmark;
 
 int main(int argc, char** argv)
 {

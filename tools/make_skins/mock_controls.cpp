@@ -9,6 +9,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+namespace quiltmark {
+
 namespace {
 
 QFont font_from(const IniFile& ini, const QString& key)
@@ -90,3 +92,5 @@ void paint_mock_controls(QImage& picture, const QString& settings, const QString
     g.setColorAt(1, colour(ini, QStringLiteral("posbar3")));
     p.fillRect(QRect(inner.left(), inner.top(), inner.width() * 2 / 5, inner.height()), g);
 }
+
+} // namespace quiltmark

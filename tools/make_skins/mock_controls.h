@@ -7,7 +7,11 @@
 #include <QImage>
 #include <QString>
 
+namespace quiltmark {
+
 // Paints the title, the song list (first song chosen), a scroller text and a
 // position bar at 40 % onto `picture`. `settings` is the skin's generell.ini,
 // `catalogue` the generell.ini holding the songs (section "MODs").
 void paint_mock_controls(QImage& picture, const QString& settings, const QString& catalogue);
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quiltmark {
+
 namespace {
 
 QPainterPath chamfered_rect(const QRectF& r, qreal cut)
@@ -100,3 +102,5 @@ QImage mask_from_outline(const OutlineShape& shape)
     }
     return mask;
 }
+
+} // namespace quiltmark

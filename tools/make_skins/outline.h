@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QSize>
 
+namespace quiltmark {
+
 struct OutlineShape {
     OutlineKind kind = OutlineKind::rounded;
     int corner = 16;
@@ -26,3 +28,5 @@ QPainterPath outline_path(const OutlineShape& shape, qreal inset);
 // (cut away) outside. A pixel belongs to the window when the outline covers at
 // least half of it.
 QImage mask_from_outline(const OutlineShape& shape);
+
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 
+namespace quiltmark {
+
 namespace {
 
 QColor colour(const IniFile& ini, const QString& section, const QString& key, const QColor& fallback)
@@ -148,3 +150,5 @@ Recipe read_recipe(const QString& path)
     r.exit = decorations(ini, QStringLiteral("Exit"));
     return r;
 }
+
+} // namespace quiltmark

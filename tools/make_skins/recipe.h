@@ -34,6 +34,8 @@
 #include <QString>
 #include <map>
 
+namespace quiltmark {
+
 enum class OutlineKind { rounded, chamfered };
 enum class TextureKind { none, weave, scanlines };
 enum class SeamStyle { none, dashed, solid };
@@ -102,3 +104,5 @@ struct Recipe {
 };
 
 Recipe read_recipe(const QString& path);
+
+} // namespace quiltmark

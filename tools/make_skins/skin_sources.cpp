@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+namespace quiltmark {
+
 SkinFileSpec read_skin_file(const QString& folder, const QString& name)
 {
     const QString path = QDir(folder).filePath(name);
@@ -72,3 +74,5 @@ GeneralPlaces read_general_places(const QString& folder)
     g.title_size = ini.read_integer(QStringLiteral("Font"), QStringLiteral("title size"), 0);
     return g;
 }
+
+} // namespace quiltmark

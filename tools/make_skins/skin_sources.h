@@ -12,6 +12,8 @@
 #include <QRect>
 #include <QString>
 
+namespace quiltmark {
+
 struct HotAreaSpec {
     QString id;
     QRect rect;
@@ -39,3 +41,5 @@ struct GeneralPlaces {
 
 // Reads "<folder>/generell.ini". Colours that are missing or system colours are invalid QColors.
 GeneralPlaces read_general_places(const QString& folder);
+
+} // namespace quiltmark

@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+namespace quiltmark {
+
 namespace {
 
 QFont font_of(const QString& family, int points, bool bold = false)
@@ -256,3 +258,5 @@ SkinPictures draw_window(WindowKind kind, const Recipe& recipe, const SkinFileSp
     out.mask = mask_from_outline(shape);
     return out;
 }
+
+} // namespace quiltmark

@@ -14,6 +14,8 @@
 
 #include <QImage>
 
+namespace quiltmark {
+
 struct SkinPictures {
     QImage up, on, down; // Format_RGB32
     QImage mask;         // black = window, white = cut away
@@ -23,3 +25,5 @@ enum class WindowKind { main, nfo, exit };
 
 SkinPictures draw_window(WindowKind kind, const Recipe& recipe, const SkinFileSpec& skin,
                          const GeneralPlaces& places);
+
+} // namespace quiltmark

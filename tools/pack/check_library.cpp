@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace quiltmark {
+
 LibraryTrial::LibraryTrial(const QString& resources, KitReport& report)
 {
     const QString file = QString::fromLatin1(kMusicLibraryFileName);
@@ -71,3 +73,5 @@ bool LibraryTrial::accepts(const QString& path) const
     BASSMOD_MusicFree();
     return loaded;
 }
+
+} // namespace quiltmark

@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 
 // UTF-8 rather than code page 437: a byte order mark, or non-ASCII bytes that
@@ -82,3 +84,5 @@ void check_nfo(const QString& nfo_file, KitReport& report)
                                       "iconv -f UTF-8 -t CP437 <text> > %1")
                            .arg(player_name));
 }
+
+} // namespace quiltmark

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace quiltmark {
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("generell.ini");
@@ -88,3 +90,5 @@ void check_settings(const QString& resources, const SettingsCheck& check, KitRep
             check_songs(ini, shown, check, report);
     }
 }
+
+} // namespace quiltmark

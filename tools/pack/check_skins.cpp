@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace quiltmark {
+
 namespace {
 
 enum class Window { Main, Nfo, Exit };
@@ -349,3 +351,5 @@ void check_skins(const QString& resources, KitReport& report)
         }
     }
 }
+
+} // namespace quiltmark

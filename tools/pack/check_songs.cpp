@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <set>
 
+namespace quiltmark {
+
 namespace {
 
 const QString kSongs = QStringLiteral("MODs");
@@ -124,3 +126,5 @@ void check_songs(const IniFile& ini, const QString& shown, const SettingsCheck& 
                     .arg(songs.count())
                     .arg(why.join(QStringLiteral(", "))));
 }
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 
 #include "platform/ini_file.h"
 
+namespace quiltmark {
+
 bool check_ini_text(const IniFile& ini, const QString& shown, KitReport& report)
 {
     switch (ini.text_fault()) {
@@ -28,3 +30,5 @@ bool check_ini_text(const IniFile& ini, const QString& shown, KitReport& report)
     }
     return true;
 }
+
+} // namespace quiltmark

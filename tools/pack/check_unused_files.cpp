@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace quiltmark {
+
 namespace {
 
 QString normal_path(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
@@ -88,3 +90,5 @@ void check_unused_files(const QString& resources, KitReport& report)
                            .arg(QFileInfo(path).size()));
     }
 }
+
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace quiltmark {
+
 QString companion_program(const QString& packer_folder, const QString& name)
 {
     const QDir folder(packer_folder);
@@ -13,3 +15,5 @@ QString companion_program(const QString& packer_folder, const QString& name)
     const QString installed = QDir::cleanPath(folder.filePath(QStringLiteral(QUILTMARK_PRIVATE_FROM_BIN "/") + name));
     return QFileInfo(installed).isFile() ? installed : beside;
 }
+
+} // namespace quiltmark

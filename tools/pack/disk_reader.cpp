@@ -8,6 +8,8 @@
 #include <QtEndian>
 #include <zip.h>
 
+namespace quiltmark {
+
 DiskListing list_disk(const QString& disk)
 {
     DiskListing listing;
@@ -73,3 +75,5 @@ DiskListing list_disk(const QString& disk)
     listing.ok = true;
     return listing;
 }
+
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quiltmark {
+
 struct DiskListing {
     bool ok = false;
     QString error;
@@ -16,3 +18,5 @@ struct DiskListing {
 };
 
 DiskListing list_disk(const QString& disk);
+
+} // namespace quiltmark

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <zip.h>
 
+namespace quiltmark {
+
 namespace {
 
 // A folder whose entries can be listed (and so packed).
@@ -260,3 +262,5 @@ QString resource_folder_problem(const QString& resource_folder)
             .arg(resource_folder);
     return QString();
 }
+
+} // namespace quiltmark

@@ -3,6 +3,8 @@
 // then the 8-byte trailer with the archive's offset and length.
 #include <QString>
 
+namespace quiltmark {
+
 struct PackResult {
     bool ok = false;
     QString error; // what went wrong, for the user
@@ -28,3 +30,5 @@ PackResult pack_disk(const QString& resource_folder, const QString& player, cons
 // trailer, then the resource archive and its trailer as on an ordinary disk.
 PackResult pack_portable_disk(const QString& resource_folder, const QString& player, const QString& starter,
                               const QString& output);
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <elf.h>
 
+namespace quiltmark {
+
 namespace {
 
 // Maps a virtual address to a file offset through the loadable segments.
@@ -80,3 +82,5 @@ std::optional<QStringList> elf_needed(const QString& path, QString& error)
     }
     return needed;
 }
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace quiltmark {
+
 KitReport check_kit(const KitCheckInput& input)
 {
     KitReport report;
@@ -27,3 +29,5 @@ KitReport check_kit(const KitCheckInput& input)
     check_unused_files(resources, report);
     return report;
 }
+
+} // namespace quiltmark

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+namespace quiltmark {
+
 struct KitCheckInput {
     QString resource_folder;
     QString files_folder; // the disk's Files folder; empty: the songs' files are not looked for
@@ -22,3 +24,5 @@ struct KitCheckInput {
 };
 
 KitReport check_kit(const KitCheckInput& input);
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quiltmark {
+
 class IniFile;
 
 // The skins of a resource folder: "" for the folder itself, then every
@@ -70,3 +72,5 @@ void check_unused_files(const QString& resources, KitReport& report);
 // The NFO text: present, named as the player looks for it, and code page 437
 // rather than UTF-8.
 void check_nfo(const QString& nfo_file, KitReport& report);
+
+} // namespace quiltmark

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace quiltmark {
+
 CheckOptions CheckOptions::take(QStringList& args)
 {
     CheckOptions options;
@@ -62,3 +64,5 @@ int init_kit(const QString& folder)
 }
 
 QString folder_beside(const QString& path) { return QFileInfo(QDir::cleanPath(path)).absolutePath(); }
+
+} // namespace quiltmark

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quiltmark {
+
 // The exit status when the check finds an error.
 inline constexpr int kCheckFailed = 2;
 
@@ -33,3 +35,5 @@ int init_kit(const QString& folder);
 
 // The folder that holds `path` (a file or a folder), as an absolute path.
 QString folder_beside(const QString& path);
+
+} // namespace quiltmark

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace quiltmark {
+
 namespace {
 int count_of(const std::vector<Finding>& findings, Severity severity)
 {
@@ -27,3 +29,5 @@ QString ini_place(const QString& section, const QString& key)
 {
     return QLatin1Char('[') + section + QStringLiteral("] ") + key;
 }
+
+} // namespace quiltmark

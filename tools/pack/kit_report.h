@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+namespace quiltmark {
+
 enum class Severity { Error, Warning };
 
 struct Finding {
@@ -41,3 +43,5 @@ QString format_finding(const Finding& finding);
 
 // "[SECTION] key".
 QString ini_place(const QString& section, const QString& key);
+
+} // namespace quiltmark

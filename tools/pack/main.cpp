@@ -18,6 +18,8 @@
 #include <cstring>
 #include <utility>
 
+namespace quiltmark {
+
 namespace {
 
 const char* const kUsage =
@@ -101,6 +103,10 @@ bool take_path(QStringList& args, const QString& option, QString& value)
 }
 
 } // namespace
+
+} // namespace quiltmark
+
+using namespace quiltmark;
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quiltmark {
+
 KeyColourHoles key_colour_holes(const QImage& picture)
 {
     if (picture.isNull())
@@ -77,3 +79,5 @@ int near_white_pixels(const QImage& mask)
     }
     return count;
 }
+
+} // namespace quiltmark

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPoint>
 
+namespace quiltmark {
+
 struct KeyColourHoles {
     int count = 0; // pixels cut away that are not joined to the picture's edge
     QPoint first;  // the first of them, rows from the top, each row from the left
@@ -19,3 +21,5 @@ KeyColourHoles key_colour_holes(const QImage& picture);
 // blue 240 or more, but not all 255), which JPEG compression leaves around white
 // parts, stay in the window as specks.
 int near_white_pixels(const QImage& mask);
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace quiltmark {
+
 bool is_elf_file(const QString& path)
 {
     QFile file(path);
@@ -43,3 +45,5 @@ StrippedPlayer strip_player(const QString& player, const QString& work_folder)
     result.path = copy;
     return result;
 }
+
+} // namespace quiltmark

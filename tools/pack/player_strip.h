@@ -3,6 +3,8 @@
 // its symbols and debug sections, stripped by binutils' `strip` into a copy.
 #include <QString>
 
+namespace quiltmark {
+
 struct StrippedPlayer {
     bool ok = false;
     QString path;  // the program to pack: the stripped copy, or the player as it is
@@ -17,3 +19,5 @@ bool is_elf_file(const QString& path);
 // cannot be read or is no ELF program is returned unchanged (packing reports an
 // unreadable one). Fails when `strip` is missing or refuses the program.
 StrippedPlayer strip_player(const QString& player, const QString& work_folder);
+
+} // namespace quiltmark

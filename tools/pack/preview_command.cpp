@@ -11,6 +11,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace quiltmark {
+
 namespace {
 
 int fail(const QString& message)
@@ -60,3 +62,5 @@ int run_preview(QStringList args)
     ::execv(program.constData(), argv);
     return fail(QStringLiteral("cannot start the player %1: %2").arg(player, QString::fromLocal8Bit(std::strerror(errno))));
 }
+
+} // namespace quiltmark

@@ -9,4 +9,8 @@
 // "--preview". Returns only on failure, with the exit status after printing why.
 #include <QStringList>
 
+namespace quiltmark {
+
 int run_preview(QStringList args);
+
+} // namespace quiltmark

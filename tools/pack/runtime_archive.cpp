@@ -11,6 +11,8 @@
 #include <lzma.h>
 #include <memory>
 
+namespace quiltmark {
+
 namespace {
 
 template <typename T> QByteArray big_endian(T value)
@@ -163,3 +165,5 @@ std::optional<QList<RuntimeEntry>> read_runtime_index(QIODevice& disk, qint64 of
     }
     return entries;
 }
+
+} // namespace quiltmark

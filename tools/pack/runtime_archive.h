@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace quiltmark {
+
 // The runtime's files made ready for its archive: ELF files marked for it are
 // stripped of symbols and debug information (with binutils' strip) into a
 // private temporary folder, deleted with the object.
@@ -49,3 +51,5 @@ struct RuntimeEntry {
 // The index of the runtime archive at [offset, offset + length) of `disk`; nullopt
 // when there is none or it is damaged.
 std::optional<QList<RuntimeEntry>> read_runtime_index(QIODevice& disk, qint64 offset, qint64 length);
+
+} // namespace quiltmark

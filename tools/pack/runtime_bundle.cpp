@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+namespace quiltmark {
+
 namespace {
 
 // Name patterns (anchored) of the libraries left to the system.
@@ -128,3 +130,5 @@ RuntimeBundle collect_runtime(const QString& player, const QString& music_librar
     bundle.ok = true;
     return bundle;
 }
+
+} // namespace quiltmark

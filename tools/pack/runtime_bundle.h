@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quiltmark {
+
 struct RuntimeFile {
     QString name;      // inside the runtime folder, '/' separated
     QString source;    // the file to take, or empty when `content` is the file
@@ -36,3 +38,5 @@ RuntimeBundle collect_runtime(const QString& player, const QString& music_librar
 
 // Qt's xcb platform plugin of the Qt this packer runs with.
 QString default_platform_plugin();
+
+} // namespace quiltmark

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace quiltmark {
+
 namespace {
 
 const QString kKitRoot = QStringLiteral(":/starter_kit/");
@@ -65,3 +67,5 @@ InitResult write_starter_kit(const QString& folder)
     result.ok = true;
     return result;
 }
+
+} // namespace quiltmark

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace quiltmark {
+
 struct InitResult {
     bool ok = false;
     QString error;      // what went wrong, for the user
@@ -16,3 +18,5 @@ struct InitResult {
 // and beside it (in its parent folder) "Files/README.txt" and "Quiltmark.nfo";
 // of these two, a file that exists is kept. Nothing existing is overwritten.
 InitResult write_starter_kit(const QString& folder);
+
+} // namespace quiltmark
