@@ -52,13 +52,14 @@ UnpackResult fill_resource_folder(const QString& folder)
     return copy_previewed_folder(folder);
 }
 
-// Steps 5 to 19; an error raised by any of them abandons the rest. `early`
+// The start-up sequence, from the unpack to the volume ramp; an error raised by
+// any of its parts abandons the rest. `early`
 // holds what the worker begun before the application object did, if it ran.
 StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
 {
     ProcessState& s = process_state();
 
-    // 5. The archive into the resource folder (a preview's folder copied there).
+    // The archive into the resource folder (a preview's folder copied there).
     // Nothing needs to know each unpacked file.
     const UnpackResult unpacked = early ? early->finish() : fill_resource_folder(s.ResourceFolder);
     if (unpacked == UnpackResult::ErrorReading) {
@@ -72,12 +73,12 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     startup_milestone(StartupMilestone::Unpacked);
     set_window_icon(resource_file(QStringLiteral("icon.png")));
 
-    // 6. The main window's skin. 7. The skin menu.
+    // The main window's skin, then the skin menu.
     form.skinned.loadskin(resource_file(QStringLiteral("mainskin.ini")));
     startup_milestone(StartupMilestone::SkinLoaded);
     build_skin_menu(form);
 
-    // 8 to 11. The catalogue, the general settings, the application title.
+    // The catalogue, the general settings, the application title.
     s.catalogue.emplace();
     read_general_settings(form, resource_file(QStringLiteral("generell.ini")), true);
     set_application_title(form, form.title->caption());
@@ -85,11 +86,11 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     // What the disk remembers from its last run (the first run finds nothing).
     recall_disk_state(form);
 
-    // 12. The sound options start from their defaults.
+    // The sound options start from their defaults.
     s.MusicFlags = kStartMusicFlags;
     s.InitFlags = kStartInitFlags;
 
-    // 13, 14. The music library.
+    // The music library: loaded, checked, initialised, its volume read.
     std::int32_t start_volume = 0;
     if (!start_music_library(s.ResourceFolder, s.InitFlags, start_volume)) {
         show_message(QString::fromLatin1(kUnableToInitSound));
@@ -100,11 +101,11 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     release_early_music_library(); // the library's own load holds it now
     startup_milestone(StartupMilestone::LibraryReady);
 
-    // 15. The first song, at volume 0.
+    // The first song, at volume 0.
     play_first_song(form);
     startup_milestone(StartupMilestone::SongPlaying);
 
-    // 16, 17. The window fades in with the volume, or appears later with its animation.
+    // The window fades in with the volume, or appears later with its animation.
     if (s.FadeAvailable) {
         startup_milestone(StartupMilestone::WindowShown);
         fade_in_main_window(form);
@@ -112,9 +113,9 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
         s.ExitLayered = false;
         s.NfoLayered = false;
     }
-    // 18.
+    // From now on every showing of the main window plays its animation.
     form.AnimationEffect1->animateOnShow = true;
-    // 19. The volume ramp.
+    // The volume ramp up to the start-up volume.
     start_volume_ramp(form);
     return StartUp::Running;
 }
@@ -124,8 +125,8 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
 StartUp FormCreate(TForm1& form)
 {
     ProcessState& s = process_state();
-    // 1. Qt paints every widget double-buffered.
-    // 2 to 4.
+    // Qt paints every widget double-buffered: nothing to switch on for it.
+    // The program's folder, the resource folder and whether windows can fade.
     s.ProgramFolder = add_backslash(disk_folder());
     std::optional<EarlyUnpack> early = take_early_start(disk_file_path(), system_temp_folder());
     s.ResourceFolder = early ? early->resource_folder : create_resource_folder();

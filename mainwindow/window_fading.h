@@ -1,7 +1,7 @@
 #pragma once
-// The main window's fade-in at start-up (step 16): the window and the first song's
-// volume rise together from 0 to 100 in 26 steps of about one display frame each
-// (platform/window_alpha.h), about half a second in all. No event is processed
+// The main window's fade-in at start-up, once the first song plays: the window
+// and the first song's volume rise together from 0 to 100 in 26 steps of about
+// one display frame each (platform/window_alpha.h), about half a second in all. No event is processed
 // between the steps, so no timer or input handler of the program runs mid-fade.
 class TForm1;
 

@@ -65,7 +65,7 @@ bool is_music_library_loaded();
 // True while a library is loaded that has the time calls.
 bool music_library_has_time();
 
-// Start-up steps 13 and 14: loads `kMusicLibraryFileName` from
+// The music library's part of the start-up: loads `kMusicLibraryFileName` from
 // `resource_folder`, checks BASSMOD_GetVersion against kMusicLibraryVersion,
 // calls BASSMOD_Init(-1, 44100, init_flags); then `start_volume` takes
 // BASSMOD_GetVolume, and BASSMOD_SetVolume(0), BASSMOD_MusicPlay (nothing is

@@ -35,7 +35,8 @@ void show_message_lines(QTextEdit& memo, const QString& message)
     memo.setPlainText(QLatin1Char('\n') + message);
 }
 
-// Steps 4 to 8: panel, colours and fonts from the NFO settings; the memo empty.
+// The NFO window's preparation: panel, colours and fonts from the NFO settings;
+// the memo empty.
 void prepare_memo(TForm2& form, const NfoSettings& nfo, const QFont& font)
 {
     form.Panel1->setGeometry(nfo.left, nfo.top, nfo.width, nfo.height);

@@ -28,7 +28,7 @@ struct ProcessState {
     bool FadeAvailable = false;
     bool NfoLayered = true;
     bool ExitLayered = true;
-    std::optional<SongCatalogue> catalogue; // absent until start-up step 8, freed by FormClose
+    std::optional<SongCatalogue> catalogue; // absent until start-up reads the general settings, freed by FormClose
     QString HighlightList;
     NfoSettings nfo_settings;
     std::uint32_t MusicFlags = 0;

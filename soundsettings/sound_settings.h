@@ -1,6 +1,6 @@
 #pragma once
-// The sound settings dialog (TForm3): twelve options of the music library. Options
-// 1 to 3 are output options (InitFlags), 4 to 12 playback options (MusicFlags).
+// The sound settings dialog (TForm3): twelve options of the music library. The
+// first three are output options (InitFlags), the other nine playback options (MusicFlags).
 // The check marks show the flags at every showing; OK with a changed mark takes the
 // new flags, initialises the library again (which reopens the output) and plays
 // the selected song again from its beginning.
