@@ -97,21 +97,21 @@ void SettingsReader::colours()
     // the three colours of the position bar's gradient, from left to right.
     title.setFontColor(integer("Color", QStringLiteral("title"), title.fontColor()));
     const ColourNumber background = integer("Color", QStringLiteral("modlist background"), list.color());
-    list.setColour(FlatListBox::ColorItemsRect, background);
+    list.setPartColour(FlatListBox::ColorItemsRect, background);
     list.setColor(background);
-    list.setColour(FlatListBox::ColorItemsSelect, integer("Color", QStringLiteral("modlist select"), 16777215));
-    list.setColour(FlatListBox::ColorBorder,
+    list.setPartColour(FlatListBox::ColorItemsSelect, integer("Color", QStringLiteral("modlist select"), 16777215));
+    list.setPartColour(FlatListBox::ColorBorder,
                    integer("Color", QStringLiteral("modlist border"), list.colorItemsRect()));
     const ColourNumber list_text = integer("Color", QStringLiteral("modlist"), list.fontColor());
     list.setFontColor(list_text);
-    list.setColour(FlatListBox::ColorArrow, list_text);
+    list.setPartColour(FlatListBox::ColorArrow, list_text);
 
     // The hint windows follow the list's colours.
     FlatHint& hint = *form_.FlatHint1;
-    hint.setColour(FlatHint::ColorArrow, list.colorItemsSelect());
-    hint.setColour(FlatHint::ColorArrowBackground, list.colorItemsSelect());
-    hint.setColour(FlatHint::ColorBackground, list.colorItemsSelect());
-    hint.setColour(FlatHint::ColorBorder, list.colorBorder());
+    hint.setPartColour(FlatHint::ColorArrow, list.colorItemsSelect());
+    hint.setPartColour(FlatHint::ColorArrowBackground, list.colorItemsSelect());
+    hint.setPartColour(FlatHint::ColorBackground, list.colorItemsSelect());
+    hint.setPartColour(FlatHint::ColorBorder, list.colorBorder());
 
     scrl.setBackgroundColor(integer("Color", QStringLiteral("scroller background"), scrl.backgroundColor()));
     scrl.setFontColor(integer("Color", QStringLiteral("scroller"), scrl.fontColor()));

@@ -46,10 +46,10 @@ TEST_F(GeneralSettings, NoFileGivesEveryDefault)
     EXPECT_EQ(list.count(), 0);
 
     FlatHint& hint = *form->FlatHint1;
-    EXPECT_EQ(hint.colour(FlatHint::ColorArrow), 16777215);
-    EXPECT_EQ(hint.colour(FlatHint::ColorArrowBackground), 16777215);
-    EXPECT_EQ(hint.colour(FlatHint::ColorBackground), 16777215);
-    EXPECT_EQ(hint.colour(FlatHint::ColorBorder), kDesignedListColour);
+    EXPECT_EQ(hint.partColour(FlatHint::ColorArrow), 16777215);
+    EXPECT_EQ(hint.partColour(FlatHint::ColorArrowBackground), 16777215);
+    EXPECT_EQ(hint.partColour(FlatHint::ColorBackground), 16777215);
+    EXPECT_EQ(hint.partColour(FlatHint::ColorBorder), kDesignedListColour);
     EXPECT_EQ(hint.font().family(), list.font().family());
     EXPECT_EQ(hint.font().pixelSize(), list.font().pixelSize());
     EXPECT_EQ(hint.fontColor(), list_text);
@@ -119,7 +119,7 @@ title = "My Disk"
     EXPECT_EQ(list.colorBorder(), 0x00FF00); // "modlist border" missing: the background
     EXPECT_EQ(list.fontColor(), 0xFF0000);
     EXPECT_EQ(list.colorArrow(), 0xFF0000);
-    EXPECT_EQ(form->FlatHint1->colour(FlatHint::ColorBorder), 0x00FF00);
+    EXPECT_EQ(form->FlatHint1->partColour(FlatHint::ColorBorder), 0x00FF00);
     EXPECT_EQ(form->FlatHint1->fontColor(), 0xFF0000);
     EXPECT_EQ(list.x(), 16);
     EXPECT_EQ(list.font().family(), QStringLiteral("Courier"));
