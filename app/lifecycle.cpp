@@ -61,7 +61,7 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
 
     // The archive into the resource folder (a preview's folder copied there).
     // Nothing needs to know each unpacked file.
-    const UnpackResult unpacked = early ? early->finish() : fill_resource_folder(s.ResourceFolder);
+    const UnpackResult unpacked = early ? early->finish() : fill_resource_folder(s.resource_folder);
     if (unpacked == UnpackResult::ErrorReading) {
         show_message(QString::fromLatin1(kErrorReadingFile));
         return StartUp::Fatal;
@@ -82,22 +82,22 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     s.catalogue.emplace();
     read_general_settings(form, resource_file(QStringLiteral("generell.ini")), true);
     set_application_title(form, form.title->caption());
-    s.HighlightList.clear();
+    s.highlight_list.clear();
     // What the disk remembers from its last run (the first run finds nothing).
     recall_disk_state(form);
 
     // The sound options start from their defaults.
-    s.MusicFlags = kStartMusicFlags;
-    s.InitFlags = kStartInitFlags;
+    s.music_flags = kStartMusicFlags;
+    s.init_flags = kStartInitFlags;
 
     // The music library: loaded, checked, initialised, its volume read.
     std::int32_t start_volume = 0;
-    if (!start_music_library(s.ResourceFolder, s.InitFlags, start_volume)) {
+    if (!start_music_library(s.resource_folder, s.init_flags, start_volume)) {
         show_message(QString::fromLatin1(kUnableToInitSound));
         return StartUp::Fatal;
     }
-    s.StartVolume = start_volume;
-    s.SoundReady = true;
+    s.library_start_volume = start_volume;
+    s.sound_ready = true;
     release_early_music_library(); // the library's own load holds it now
     startup_milestone(StartupMilestone::LibraryReady);
 
@@ -106,12 +106,12 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     startup_milestone(StartupMilestone::SongPlaying);
 
     // The window fades in with the volume, or appears later with its animation.
-    if (s.FadeAvailable) {
+    if (s.fade_available) {
         startup_milestone(StartupMilestone::WindowShown);
         fade_in_main_window(form);
     } else {
-        s.ExitLayered = false;
-        s.NfoLayered = false;
+        s.exit_layered = false;
+        s.nfo_layered = false;
     }
     // From now on every showing of the main window plays its animation.
     form.AnimationEffect1->animateOnShow = true;
@@ -127,10 +127,10 @@ StartUp FormCreate(TForm1& form)
     ProcessState& s = process_state();
     // Qt paints every widget double-buffered: nothing to switch on for it.
     // The program's folder, the resource folder and whether windows can fade.
-    s.ProgramFolder = add_backslash(disk_folder());
+    s.program_folder = add_backslash(disk_folder());
     std::optional<EarlyUnpack> early = take_early_start(disk_file_path(), system_temp_folder());
-    s.ResourceFolder = early ? early->resource_folder : create_resource_folder();
-    s.FadeAvailable = translucency_available();
+    s.resource_folder = early ? early->resource_folder : create_resource_folder();
+    s.fade_available = translucency_available();
     try {
         return start_up_from_unpack(form, early);
     } catch (...) {
@@ -151,8 +151,8 @@ void FormClose(TForm1& form)
 {
     remember_disk_state(form);
     ProcessState& s = process_state();
-    s.SoundReady = true;
-    s.MusicActive = true;
+    s.sound_ready = true;
+    s.music_active = true;
     form.hide();
     if (TForm4* exit_window = TForm4::instance())
         show_exit_window_modally(*exit_window);
@@ -169,12 +169,12 @@ void FormDestroy()
         BASSMOD_Free();
     unload_music_library();
     delete_switching_folder(); // a preview's, if it ends in the middle of a switch
-    if (s.ResourceFolder.isEmpty())
+    if (s.resource_folder.isEmpty())
         return;
     remove_font_file(resource_file(QStringLiteral("dos_font.fon")));
-    delete_folder_tree(s.ResourceFolder);
-    delete_folder_tree(s.ResourceFolder);
-    s.ResourceFolder.clear();
+    delete_folder_tree(s.resource_folder);
+    delete_folder_tree(s.resource_folder);
+    s.resource_folder.clear();
 }
 
 int run_player()

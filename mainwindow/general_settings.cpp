@@ -117,7 +117,7 @@ void SettingsReader::colours()
     scrl.setFontColor(integer("Color", QStringLiteral("scroller"), scrl.fontColor()));
     nfo.colour = integer("Color", QStringLiteral("NFO"), 16777215);
     nfo.background = integer("Color", QStringLiteral("NFO Background"), 0);
-    process_state().HighlightList = QStringLiteral("Quilt;") + QString::number(nfo.colour);
+    process_state().highlight_list = QStringLiteral("Quilt;") + QString::number(nfo.colour);
 
     bar.setBarColor1(integer("Color", QStringLiteral("posbar1"), bar.barColor1()));
     bar.setBarColor2(integer("Color", QStringLiteral("posbar2"), bar.barColor2()));

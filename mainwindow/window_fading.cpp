@@ -46,7 +46,7 @@ void fade_in_main_window(TForm1& form)
         set_window_alpha(form, p);
         if (p < 90)
             set_window_alpha(*form.ListBox1, p);
-        if (s.SoundReady && s.MusicActive)
+        if (s.sound_ready && s.music_active)
             BASSMOD_SetVolume(static_cast<std::uint32_t>(faded_volume(p, s.start_up_volume)));
         pace.step_shown();
     }

@@ -9,6 +9,6 @@ class TForm1;
 // waits until the window system has it on screen, then for p = 0, 4, ... 100: the
 // window's opacity p, the song list's own p while p is below 90 (it keeps 88), and
 // the library volume p (p percent of the start-up volume, where the disk remembers
-// one) while SoundReady and MusicActive. The window ends opaque;
+// one) while sound_ready and music_active. The window ends opaque;
 // its show animation stays off (start-up switches it back on).
 void fade_in_main_window(TForm1& form);

@@ -40,7 +40,7 @@ inline constexpr char kUnableToInitSound[] = "Unabale to init Sound. Aborting!";
 inline constexpr char kMusicLibraryFileName[] = "bassmod.dll";
 // The version word the program requires: high 16 bits 3, low 16 bits 1.
 inline constexpr std::uint32_t kMusicLibraryVersion = 0x00030001;
-// The flags the program starts with: InitFlags for BASSMOD_Init, MusicFlags for
+// The flags the program starts with: init_flags for BASSMOD_Init, music_flags for
 // BASSMOD_MusicLoad (the sound settings dialog changes both later).
 inline constexpr std::uint32_t kStartInitFlags = 32;
 inline constexpr std::uint32_t kStartMusicFlags = 258;

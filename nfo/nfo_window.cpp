@@ -71,7 +71,7 @@ void nfo_window_create(TForm2& form)
     const QString skin = resource_file(QStringLiteral("nfoskin.ini"));
     if (QFileInfo(skin).isFile()) {
         // Translucent before its skin loads; it keeps 90 % for the whole run.
-        if (process_state().NfoLayered)
+        if (process_state().nfo_layered)
             set_window_alpha(form, 90);
         form.skinned.loadskin(skin);
     }
@@ -92,7 +92,7 @@ void nfo_form_show(TForm2& form)
     prepare_memo(form, nfo, font);
 
     // A folder or a device of that name is no NFO file.
-    const QString path = resolve_nocase(process_state().ProgramFolder, QString::fromLatin1(kNfoFile));
+    const QString path = resolve_nocase(process_state().program_folder, QString::fromLatin1(kNfoFile));
     if (!QFileInfo(path).isFile()) {
         show_message_lines(memo, QStringLiteral("   No nfo-file found!"));
         return;
@@ -117,5 +117,5 @@ void nfo_form_show(TForm2& form)
         tiny.setPixelSize(font_points_to_pixels(1));
         memo.setFont(tiny);
     }
-    load_nfo_memo(memo, bytes, process_state().HighlightList, nfo.colour, font);
+    load_nfo_memo(memo, bytes, process_state().highlight_list, nfo.colour, font);
 }

@@ -74,7 +74,7 @@ TEST_F(GeneralSettings, NoFileGivesEveryDefault)
     EXPECT_EQ(nfo.top, 0);
     EXPECT_EQ(nfo.width, 10);
     EXPECT_EQ(nfo.height, 10);
-    EXPECT_EQ(process_state().HighlightList, QStringLiteral("Quilt;16777215"));
+    EXPECT_EQ(process_state().highlight_list, QStringLiteral("Quilt;16777215"));
 
     ASSERT_TRUE(process_state().catalogue.has_value());
     EXPECT_EQ(process_state().catalogue->count(), 0);
@@ -137,7 +137,7 @@ title = "My Disk"
 
     const NfoSettings& nfo = process_state().nfo_settings;
     EXPECT_EQ(nfo.colour, 255);
-    EXPECT_EQ(process_state().HighlightList, QStringLiteral("Quilt;255"));
+    EXPECT_EQ(process_state().highlight_list, QStringLiteral("Quilt;255"));
     EXPECT_EQ(nfo.font_name, QStringLiteral("Terminal"));
     EXPECT_EQ(nfo.font_size, 16);
     EXPECT_EQ(nfo.left, 7);
@@ -204,7 +204,7 @@ TEST_F(GeneralSettings, FixedDefaultsResetOnTheNextReading)
     EXPECT_EQ(process_state().nfo_settings.width, 10);
     EXPECT_EQ(process_state().nfo_settings.height, 50);
     EXPECT_EQ(process_state().nfo_settings.colour, 16777215);
-    EXPECT_EQ(process_state().HighlightList, QStringLiteral("Quilt;16777215"));
+    EXPECT_EQ(process_state().highlight_list, QStringLiteral("Quilt;16777215"));
     EXPECT_EQ(form->ListBox1->colorItemsSelect(), 16777215);
 }
 
