@@ -151,6 +151,7 @@ void FormClose(TForm1& form)
 {
     remember_disk_state(form);
     ProcessState& s = process_state();
+    // Kept on purpose: docs/NAMES.md, "The exit fades the volume also when the music is paused".
     s.sound_ready = true;
     s.music_active = true;
     form.hide();

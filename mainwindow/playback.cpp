@@ -205,6 +205,7 @@ void connect_playback(TForm1& form)
         if (guarded)
             on_song_end(*guarded);
     });
+    // Kept on purpose: docs/NAMES.md, "The song list plays on a single release".
     QObject::connect(form.ListBox1, &FlatListBox::mouseUp, &form,
                      [window](Qt::MouseButton, int, int) { ListBox1DblClick(*window); });
     form.ProgressBar1->setHintSource(bar_hint);

@@ -35,6 +35,7 @@
 #include <functional>
 
 // The start-up failure message (shown by the application, not here).
+// Kept on purpose: docs/NAMES.md, "Texts with their spelling".
 inline constexpr char kUnableToInitSound[] = "Unabale to init Sound. Aborting!";
 // The library's file name in the resource folder.
 inline constexpr char kMusicLibraryFileName[] = "bassmod.dll";

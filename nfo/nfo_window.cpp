@@ -91,7 +91,8 @@ void nfo_form_show(TForm2& form)
     form.NfoLoaded = true; // a failed loading is not tried again before a skin switch
     prepare_memo(form, nfo, font);
 
-    // A folder or a device of that name is no NFO file.
+    // A folder or a device of that name is no NFO file. The two texts below are kept
+    // on purpose: docs/NAMES.md, "Texts with their spelling".
     const QString path = resolve_nocase(process_state().program_folder, QString::fromLatin1(kNfoFile));
     if (!QFileInfo(path).isFile()) {
         show_message_lines(memo, QStringLiteral("   No nfo-file found!"));
