@@ -173,6 +173,7 @@ void FormDestroy()
     if (s.resource_folder.isEmpty())
         return;
     remove_font_file(resource_file(QStringLiteral("dos_font.fon")));
+    // Kept on purpose: docs/NAMES.md, "The resource folder deleted twice".
     delete_folder_tree(s.resource_folder);
     delete_folder_tree(s.resource_folder);
     s.resource_folder.clear();
