@@ -51,7 +51,7 @@ void recall_disk_state(TForm1& form)
     const RememberedState state = read_remembered_state(m.path);
     if (state.volume)
         process_state().start_up_volume = *state.volume;
-    m.skin = remembered_skin_folder(state, skin_folder_names(process_state().ResourceFolder));
+    m.skin = remembered_skin_folder(state, skin_folder_names(process_state().resource_folder));
     if (m.skin && !switch_skin_quietly(form, *m.skin))
         m.skin.reset();
 }
@@ -71,7 +71,7 @@ void remember_disk_state(TForm1& form)
     m.written = true;
     RememberedState state;
     const ProcessState& s = process_state();
-    if (s.SoundReady && is_music_library_loaded())
+    if (s.sound_ready && is_music_library_loaded())
         state.volume = form.sndtimer->isActive() ? s.start_up_volume : static_cast<int>(BASSMOD_GetVolume());
     state.skin = s.skin_folder;
     write_remembered_state(m.path, state, m.disk_title);

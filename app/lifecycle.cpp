@@ -54,15 +54,16 @@ UnpackResult fill_resource_folder(const QString& folder)
     return copy_previewed_folder(folder);
 }
 
-// Steps 5 to 19; an error raised by any of them abandons the rest. `early`
+// The start-up sequence, from the unpack to the volume ramp; an error raised by
+// any of its parts abandons the rest. `early`
 // holds what the worker begun before the application object did, if it ran.
 StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
 {
     ProcessState& s = process_state();
 
-    // 5. The archive into the resource folder (a preview's folder copied there).
+    // The archive into the resource folder (a preview's folder copied there).
     // Nothing needs to know each unpacked file.
-    const UnpackResult unpacked = early ? early->finish() : fill_resource_folder(s.ResourceFolder);
+    const UnpackResult unpacked = early ? early->finish() : fill_resource_folder(s.resource_folder);
     if (unpacked == UnpackResult::ErrorReading) {
         show_message(QString::fromLatin1(kErrorReadingFile));
         return StartUp::Fatal;
@@ -74,49 +75,49 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     startup_milestone(StartupMilestone::Unpacked);
     set_window_icon(resource_file(QStringLiteral("icon.png")));
 
-    // 6. The main window's skin. 7. The skin menu.
+    // The main window's skin, then the skin menu.
     form.skinned.loadskin(resource_file(QStringLiteral("mainskin.ini")));
     startup_milestone(StartupMilestone::SkinLoaded);
     build_skin_menu(form);
 
-    // 8 to 11. The catalogue, the general settings, the application title.
+    // The catalogue, the general settings, the application title.
     s.catalogue.emplace();
     read_general_settings(form, resource_file(QStringLiteral("generell.ini")), true);
     set_application_title(form, form.title->caption());
-    s.HighlightList.clear();
+    s.highlight_list.clear();
     // What the disk remembers from its last run (the first run finds nothing).
     recall_disk_state(form);
 
-    // 12. The sound options start from their defaults.
-    s.MusicFlags = kStartMusicFlags;
-    s.InitFlags = kStartInitFlags;
+    // The sound options start from their defaults.
+    s.music_flags = kStartMusicFlags;
+    s.init_flags = kStartInitFlags;
 
-    // 13, 14. The music library.
+    // The music library: loaded, checked, initialised, its volume read.
     std::int32_t start_volume = 0;
-    if (!start_music_library(s.ResourceFolder, s.InitFlags, start_volume)) {
+    if (!start_music_library(s.resource_folder, s.init_flags, start_volume)) {
         show_message(QString::fromLatin1(kUnableToInitSound));
         return StartUp::Fatal;
     }
-    s.StartVolume = start_volume;
-    s.SoundReady = true;
+    s.library_start_volume = start_volume;
+    s.sound_ready = true;
     release_early_music_library(); // the library's own load holds it now
     startup_milestone(StartupMilestone::LibraryReady);
 
-    // 15. The first song, at volume 0.
+    // The first song, at volume 0.
     play_first_song(form);
     startup_milestone(StartupMilestone::SongPlaying);
 
-    // 16, 17. The window fades in with the volume, or appears later with its animation.
-    if (s.FadeAvailable) {
+    // The window fades in with the volume, or appears later with its animation.
+    if (s.fade_available) {
         startup_milestone(StartupMilestone::WindowShown);
         fade_in_main_window(form);
     } else {
-        s.ExitLayered = false;
-        s.NfoLayered = false;
+        s.exit_layered = false;
+        s.nfo_layered = false;
     }
-    // 18.
+    // From now on every showing of the main window plays its animation.
     form.AnimationEffect1->animateOnShow = true;
-    // 19. The volume ramp.
+    // The volume ramp up to the start-up volume.
     start_volume_ramp(form);
     return StartUp::Running;
 }
@@ -126,12 +127,12 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
 StartUp FormCreate(TForm1& form)
 {
     ProcessState& s = process_state();
-    // 1. Qt paints every widget double-buffered.
-    // 2 to 4.
-    s.ProgramFolder = add_backslash(disk_folder());
+    // Qt paints every widget double-buffered: nothing to switch on for it.
+    // The program's folder, the resource folder and whether windows can fade.
+    s.program_folder = add_backslash(disk_folder());
     std::optional<EarlyUnpack> early = take_early_start(disk_file_path(), system_temp_folder());
-    s.ResourceFolder = early ? early->resource_folder : create_resource_folder();
-    s.FadeAvailable = translucency_available();
+    s.resource_folder = early ? early->resource_folder : create_resource_folder();
+    s.fade_available = translucency_available();
     try {
         return start_up_from_unpack(form, early);
     } catch (...) {
@@ -152,8 +153,9 @@ void FormClose(TForm1& form)
 {
     remember_disk_state(form);
     ProcessState& s = process_state();
-    s.SoundReady = true;
-    s.MusicActive = true;
+    // Kept on purpose: docs/NAMES.md, "The exit fades the volume also when the music is paused".
+    s.sound_ready = true;
+    s.music_active = true;
     form.hide();
     if (TForm4* exit_window = TForm4::instance())
         show_exit_window_modally(*exit_window);
@@ -170,12 +172,13 @@ void FormDestroy()
         BASSMOD_Free();
     unload_music_library();
     delete_switching_folder(); // a preview's, if it ends in the middle of a switch
-    if (s.ResourceFolder.isEmpty())
+    if (s.resource_folder.isEmpty())
         return;
     remove_font_file(resource_file(QStringLiteral("dos_font.fon")));
-    delete_folder_tree(s.ResourceFolder);
-    delete_folder_tree(s.ResourceFolder);
-    s.ResourceFolder.clear();
+    // Kept on purpose: docs/NAMES.md, "The resource folder deleted twice".
+    delete_folder_tree(s.resource_folder);
+    delete_folder_tree(s.resource_folder);
+    s.resource_folder.clear();
 }
 
 int run_player()

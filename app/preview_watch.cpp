@@ -82,13 +82,13 @@ private:
                                                                                   : kErrorWritingFile));
             return;
         }
-        const QString previous = s.ResourceFolder;
-        s.ResourceFolder = fresh;
+        const QString previous = s.resource_folder;
+        s.resource_folder = fresh;
         switching_folder() = previous;
         try {
             change_skin(form_, s.skin_folder, MissingSkinFile::LeftOut);
         } catch (...) {
-            s.ResourceFolder = previous;
+            s.resource_folder = previous;
             switching_folder() = fresh;
             delete_switching_folder();
             show_current_error();

@@ -44,7 +44,7 @@ QString skin_file(const QString& folder, const QString& name)
 
 void build_skin_menu(TForm1& form)
 {
-    for (const QString& folder : skin_folder_names(process_state().ResourceFolder))
+    for (const QString& folder : skin_folder_names(process_state().resource_folder))
         add_skin_item(form, menu_caption(folder), folder);
     add_skin_item(form, QStringLiteral("Default"), QString());
     form.ChangeSkin1->menuAction()->setVisible(form.ChangeSkin1->actions().size() > 1);

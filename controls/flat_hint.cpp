@@ -155,10 +155,10 @@ private:
         FlatHintLook look;
         const FlatHint* master = components.empty() ? nullptr : components.front();
         if (master) {
-            look.background = colour_from_number(master->colour(FlatHint::ColorBackground));
-            look.border = colour_from_number(master->colour(FlatHint::ColorBorder));
-            look.arrow_background = colour_from_number(master->colour(FlatHint::ColorArrowBackground));
-            look.arrow = colour_from_number(master->colour(FlatHint::ColorArrow));
+            look.background = colour_from_number(master->partColour(FlatHint::ColorBackground));
+            look.border = colour_from_number(master->partColour(FlatHint::ColorBorder));
+            look.arrow_background = colour_from_number(master->partColour(FlatHint::ColorArrowBackground));
+            look.arrow = colour_from_number(master->partColour(FlatHint::ColorArrow));
             look.text = colour_from_number(master->fontColor());
             look.font = master->font();
             look.max_width = master->maxHintWidth();
@@ -233,15 +233,15 @@ FlatHint::~FlatHint()
     }
 }
 
-void FlatHint::setColour(int index, ColourNumber colour)
+void FlatHint::setPartColour(int part, ColourNumber colour)
 {
-    if (index >= 0 && index <= 3)
-        colours_[index] = colour;
+    if (part >= 0 && part <= 3)
+        colours_[part] = colour;
 }
 
-ColourNumber FlatHint::colour(int index) const
+ColourNumber FlatHint::partColour(int part) const
 {
-    return index >= 0 && index <= 3 ? colours_[index] : colours::black;
+    return part >= 0 && part <= 3 ? colours_[part] : colours::black;
 }
 
 void FlatHint::setFont(const QFont& font) { font_ = font; }

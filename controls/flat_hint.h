@@ -18,7 +18,7 @@ namespace quiltmark {
 class FlatHint : public QObject {
     Q_OBJECT
 public:
-    // Indices of the shared colour setter, in this order.
+    // The parts that setPartColour colours (partColour reads them back), in this order.
     enum ColourIndex { ColorBackground = 0, ColorBorder = 1, ColorArrowBackground = 2, ColorArrow = 3 };
 
     // Hint timing of the application (milliseconds).
@@ -31,8 +31,8 @@ public:
     explicit FlatHint(QObject* parent = nullptr);
     ~FlatHint() override;
 
-    void setColour(int index, ColourNumber colour);
-    ColourNumber colour(int index) const;
+    void setPartColour(int part, ColourNumber colour);
+    ColourNumber partColour(int part) const;
     // Assigning a font copies it; fontColor is the text colour.
     void setFont(const QFont& font);
     QFont font() const;

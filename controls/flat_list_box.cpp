@@ -116,17 +116,17 @@ void FlatListBox::setTransparentMode(TransparentMode mode)
 
 TransparentMode FlatListBox::transparentMode() const { return transparent_; }
 
-void FlatListBox::setColour(int index, ColourNumber colour)
+void FlatListBox::setPartColour(int part, ColourNumber colour)
 {
-    if (index < 0 || index > 3)
+    if (part < 0 || part > 3)
         return;
-    colours_[index] = colour;
+    colours_[part] = colour;
     update();
 }
 
-ColourNumber FlatListBox::colour(int index) const
+ColourNumber FlatListBox::partColour(int part) const
 {
-    return index >= 0 && index <= 3 ? colours_[index] : colours::black;
+    return part >= 0 && part <= 3 ? colours_[part] : colours::black;
 }
 
 void FlatListBox::setColor(ColourNumber colour)

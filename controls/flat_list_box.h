@@ -18,7 +18,7 @@ enum class TransparentMode { Always, NotFocused, None };
 class FlatListBox : public QWidget {
     Q_OBJECT
 public:
-    // Indices of the shared colour setter, in this order.
+    // The parts that setPartColour colours (partColour reads them back), in this order.
     enum ColourIndex { ColorArrow = 0, ColorBorder = 1, ColorItemsRect = 2, ColorItemsSelect = 3 };
 
     explicit FlatListBox(QWidget* parent = nullptr);
@@ -50,12 +50,12 @@ public:
     void setTransparentMode(TransparentMode mode); // default None
     TransparentMode transparentMode() const;
 
-    void setColour(int index, ColourNumber colour); // index: ColourIndex
-    ColourNumber colour(int index) const;
-    ColourNumber colorArrow() const { return colour(ColorArrow); }
-    ColourNumber colorBorder() const { return colour(ColorBorder); }
-    ColourNumber colorItemsRect() const { return colour(ColorItemsRect); }
-    ColourNumber colorItemsSelect() const { return colour(ColorItemsSelect); }
+    void setPartColour(int part, ColourNumber colour); // part: ColourIndex
+    ColourNumber partColour(int part) const;
+    ColourNumber colorArrow() const { return partColour(ColorArrow); }
+    ColourNumber colorBorder() const { return partColour(ColorBorder); }
+    ColourNumber colorItemsRect() const { return partColour(ColorItemsRect); }
+    ColourNumber colorItemsSelect() const { return partColour(ColorItemsSelect); }
     // The `Color` property: background colour of the control.
     void setColor(ColourNumber colour);
     ColourNumber color() const;

@@ -14,6 +14,7 @@ namespace quiltmark {
 namespace {
 
 // A position the program cannot seek to (negative as a signed 32-bit number).
+// Kept on purpose: docs/NAMES.md, "Texts with their spelling".
 [[noreturn]] void seek_error()
 {
     throw QuiltError(QStringLiteral("I/O error 131"));

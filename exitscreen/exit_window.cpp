@@ -36,9 +36,9 @@ void exit_form_close(TForm4& form)
 {
     exit_fade_out(form);
     const ProcessState& s = process_state();
-    if (s.SoundReady) {
+    if (s.sound_ready) {
         BASSMOD_MusicPause();
-        BASSMOD_SetVolume(static_cast<std::uint32_t>(s.StartVolume));
+        BASSMOD_SetVolume(static_cast<std::uint32_t>(s.library_start_volume));
     }
 }
 
@@ -75,10 +75,10 @@ void exit_window_create(TForm4& form)
     form.on_close = [&form] { exit_form_close(form); };
     const QString skin = resource_file(QStringLiteral("exitskin.ini"));
     if (QFileInfo(skin).isFile()) {
-        if (s.ExitLayered)
+        if (s.exit_layered)
             set_window_alpha(form, 90);
         form.skinned.loadskin(skin);
-        form.AnimationEffect1->animateOnHide = !s.ExitLayered;
+        form.AnimationEffect1->animateOnHide = !s.exit_layered;
     }
 }
 
@@ -99,12 +99,12 @@ void show_exit_window_modally(TForm4& form)
 void exit_fade_out(TForm4& form)
 {
     const ProcessState& s = process_state();
-    if (!s.ExitLayered)
+    if (!s.exit_layered)
         return;
     FadePace pace;
     for (int n = 22; n >= 0; --n) {
         set_window_alpha(form, 4 * n);
-        if (s.SoundReady && s.MusicActive) {
+        if (s.sound_ready && s.music_active) {
             const int volume = static_cast<int>(BASSMOD_GetVolume()) - 4;
             if (volume >= 0)
                 BASSMOD_SetVolume(static_cast<std::uint32_t>(volume));

@@ -41,7 +41,8 @@ QFont with_face_and_size(QFont font, const QString& name, int points)
     return font;
 }
 
-// Reads the settings in the order of the file's keys. `ini` is the whole file.
+// Reads the settings in the order of the file's keys: colours, fonts, the disk's
+// title, places and sizes, then the songs. `ini` is the whole file.
 class SettingsReader {
 public:
     SettingsReader(TForm1& form, const IniFile& ini) : form_(form), ini_(ini) {}
@@ -94,33 +95,35 @@ void SettingsReader::colours()
     PositionBar& bar = *form_.ProgressBar1;
     NfoSettings& nfo = process_state().nfo_settings;
 
-    title.setFontColor(integer("Color", QStringLiteral("title"), title.fontColor()));   // 1
-    const ColourNumber background = integer("Color", QStringLiteral("modlist background"), list.color()); // 2
-    list.setColour(FlatListBox::ColorItemsRect, background);
+    // "modlist" keys are the song list's, "scroller" the scrolling text's, "posbar"
+    // the three colours of the position bar's gradient, from left to right.
+    title.setFontColor(integer("Color", QStringLiteral("title"), title.fontColor()));
+    const ColourNumber background = integer("Color", QStringLiteral("modlist background"), list.color());
+    list.setPartColour(FlatListBox::ColorItemsRect, background);
     list.setColor(background);
-    list.setColour(FlatListBox::ColorItemsSelect, integer("Color", QStringLiteral("modlist select"), 16777215)); // 3
-    list.setColour(FlatListBox::ColorBorder,
-                   integer("Color", QStringLiteral("modlist border"), list.colorItemsRect())); // 4
-    const ColourNumber list_text = integer("Color", QStringLiteral("modlist"), list.fontColor()); // 5
+    list.setPartColour(FlatListBox::ColorItemsSelect, integer("Color", QStringLiteral("modlist select"), 16777215));
+    list.setPartColour(FlatListBox::ColorBorder,
+                   integer("Color", QStringLiteral("modlist border"), list.colorItemsRect()));
+    const ColourNumber list_text = integer("Color", QStringLiteral("modlist"), list.fontColor());
     list.setFontColor(list_text);
-    list.setColour(FlatListBox::ColorArrow, list_text);
+    list.setPartColour(FlatListBox::ColorArrow, list_text);
 
     // The hint windows follow the list's colours.
     FlatHint& hint = *form_.FlatHint1;
-    hint.setColour(FlatHint::ColorArrow, list.colorItemsSelect());
-    hint.setColour(FlatHint::ColorArrowBackground, list.colorItemsSelect());
-    hint.setColour(FlatHint::ColorBackground, list.colorItemsSelect());
-    hint.setColour(FlatHint::ColorBorder, list.colorBorder());
+    hint.setPartColour(FlatHint::ColorArrow, list.colorItemsSelect());
+    hint.setPartColour(FlatHint::ColorArrowBackground, list.colorItemsSelect());
+    hint.setPartColour(FlatHint::ColorBackground, list.colorItemsSelect());
+    hint.setPartColour(FlatHint::ColorBorder, list.colorBorder());
 
-    scrl.setBackgroundColor(integer("Color", QStringLiteral("scroller background"), scrl.backgroundColor())); // 6
-    scrl.setFontColor(integer("Color", QStringLiteral("scroller"), scrl.fontColor())); // 7
-    nfo.colour = integer("Color", QStringLiteral("NFO"), 16777215);                    // 8
-    nfo.background = integer("Color", QStringLiteral("NFO Background"), 0);           // 9
-    process_state().HighlightList = QStringLiteral("Quilt;") + QString::number(nfo.colour);
+    scrl.setBackgroundColor(integer("Color", QStringLiteral("scroller background"), scrl.backgroundColor()));
+    scrl.setFontColor(integer("Color", QStringLiteral("scroller"), scrl.fontColor()));
+    nfo.colour = integer("Color", QStringLiteral("NFO"), 16777215);
+    nfo.background = integer("Color", QStringLiteral("NFO Background"), 0);
+    process_state().highlight_list = QStringLiteral("Quilt;") + QString::number(nfo.colour);
 
-    bar.setBarColor1(integer("Color", QStringLiteral("posbar1"), bar.barColor1())); // 10
-    bar.setBarColor2(integer("Color", QStringLiteral("posbar2"), bar.barColor2())); // 11
-    bar.setBarColor3(integer("Color", QStringLiteral("posbar3"), bar.barColor3())); // 12
+    bar.setBarColor1(integer("Color", QStringLiteral("posbar1"), bar.barColor1()));
+    bar.setBarColor2(integer("Color", QStringLiteral("posbar2"), bar.barColor2()));
+    bar.setBarColor3(integer("Color", QStringLiteral("posbar3"), bar.barColor3()));
     bar.setBackgroundColor(scrl.backgroundColor());
 }
 
@@ -131,20 +134,20 @@ void SettingsReader::fonts()
     ScrollingText& scrl = *form_.scrl;
     NfoSettings& nfo = process_state().nfo_settings;
 
-    const QString title_face = text("Font", QStringLiteral("title"), title.font().family());  // 13
-    const int title_size = integer("Font", QStringLiteral("title size"), font_points(title.font())); // 14
+    const QString title_face = text("Font", QStringLiteral("title"), title.font().family());
+    const int title_size = integer("Font", QStringLiteral("title size"), font_points(title.font()));
     title.setFont(with_face_and_size(title.font(), title_face, title_size));
     title.fitToCaption();
 
-    const QString list_face = text("Font", QStringLiteral("modlist"), list.font().family());  // 15
-    const int list_size = integer("Font", QStringLiteral("modlist size"), font_points(list.font())); // 16
+    const QString list_face = text("Font", QStringLiteral("modlist"), list.font().family());
+    const int list_size = integer("Font", QStringLiteral("modlist size"), font_points(list.font()));
     list.setFont(with_face_and_size(list.font(), list_face, list_size));
 
-    nfo.font_name = text("Font", QStringLiteral("NFO"), QStringLiteral("Dos_font")); // 17
-    nfo.font_size = integer("Font", QStringLiteral("NFO size"), 9);                 // 18
+    nfo.font_name = text("Font", QStringLiteral("NFO"), QStringLiteral("Dos_font"));
+    nfo.font_size = integer("Font", QStringLiteral("NFO size"), 9);
 
-    const QString scroller_face = text("Font", QStringLiteral("scroller"), scrl.font().family()); // 19
-    const int scroller_size = integer("Font", QStringLiteral("scroller size"), font_points(scrl.font())); // 20
+    const QString scroller_face = text("Font", QStringLiteral("scroller"), scrl.font().family());
+    const int scroller_size = integer("Font", QStringLiteral("scroller size"), font_points(scrl.font()));
     scrl.setFont(with_face_and_size(scrl.font(), scroller_face, scroller_size));
     scrl.rebuild();
 }
@@ -153,7 +156,7 @@ void SettingsReader::disk_title()
 {
     TextLabel& title = *form_.title;
     FlatListBox& list = *form_.ListBox1;
-    title.setCaption(text("NFO", QStringLiteral("title"), title.caption())); // 21
+    title.setCaption(text("NFO", QStringLiteral("title"), title.caption()));
 
     form_.FlatHint1->setFont(list.font());
     form_.FlatHint1->setFontColor(list.fontColor());
@@ -168,54 +171,56 @@ void SettingsReader::places()
     PositionBar& bar = *form_.ProgressBar1;
     NfoSettings& nfo = process_state().nfo_settings;
 
-    place_left(list, QStringLiteral("listbox1.left"));                                // 22
-    list_placed_top_ = integer("Posi", QStringLiteral("listbox1.top"), list.y());      // 23
+    // "listbox1" is the song list, "ProgressBar" the position bar, "Memo1" the NFO
+    // window's text area.
+    place_left(list, QStringLiteral("listbox1.left"));
+    list_placed_top_ = integer("Posi", QStringLiteral("listbox1.top"), list.y());
     list.move(list.x(), clamp_coordinate(list_placed_top_));
-    list_target_height_ = integer("Posi", QStringLiteral("listbox1.height"), list.height()); // 24
+    list_target_height_ = integer("Posi", QStringLiteral("listbox1.height"), list.height());
     list.resize(list.width(), clamp_coordinate(std::max(list_target_height_, 0)));
-    size_width(list, QStringLiteral("listbox1.width"));                               // 25
+    size_width(list, QStringLiteral("listbox1.width"));
 
-    // 26: the value is the title's horizontal centre. Without it the title stays put.
+    // title.left holds the title's horizontal centre. Without it the title stays put.
     if (has_number("Posi", QStringLiteral("title.left"))) {
         const std::int64_t centre = integer("Posi", QStringLiteral("title.left"), 0);
         title.move(clamp_coordinate(centre - title.captionWidth() / 2), title.y());
     }
-    place_top(title, QStringLiteral("title.top"));                                    // 27
+    place_top(title, QStringLiteral("title.top"));
 
-    place_left(scrl, QStringLiteral("scroller.left"));                                // 28
-    place_top(scrl, QStringLiteral("scroller.top"));                                  // 29
-    size_height(scrl, QStringLiteral("scroller.height"));                             // 30
-    size_width(scrl, QStringLiteral("scroller.width"));                               // 31
+    place_left(scrl, QStringLiteral("scroller.left"));
+    place_top(scrl, QStringLiteral("scroller.top"));
+    size_height(scrl, QStringLiteral("scroller.height"));
+    size_width(scrl, QStringLiteral("scroller.width"));
     if (scrl.width() / 2 < scrl.edgeFadeWidth())
         scrl.setEdgeFadeWidth(scrl.width() / 2);
 
-    place_left(bar, QStringLiteral("ProgressBar.left"));                              // 32
-    place_top(bar, QStringLiteral("ProgressBar.top"));                                // 33
-    size_height(bar, QStringLiteral("ProgressBar.height"));                           // 34
-    size_width(bar, QStringLiteral("ProgressBar.width"));                             // 35
+    place_left(bar, QStringLiteral("ProgressBar.left"));
+    place_top(bar, QStringLiteral("ProgressBar.top"));
+    size_height(bar, QStringLiteral("ProgressBar.height"));
+    size_width(bar, QStringLiteral("ProgressBar.width"));
 
-    nfo.left = integer("Posi", QStringLiteral("Memo1.left"), 0);     // 36
-    nfo.top = integer("Posi", QStringLiteral("Memo1.top"), 0);       // 37
-    nfo.height = integer("Posi", QStringLiteral("Memo1.height"), 10); // 38
-    nfo.width = integer("Posi", QStringLiteral("Memo1.width"), 10);   // 39
+    nfo.left = integer("Posi", QStringLiteral("Memo1.left"), 0);
+    nfo.top = integer("Posi", QStringLiteral("Memo1.top"), 0);
+    nfo.height = integer("Posi", QStringLiteral("Memo1.height"), 10);
+    nfo.width = integer("Posi", QStringLiteral("Memo1.width"), 10);
 }
 
 void SettingsReader::songs(bool full_load)
 {
     FlatListBox& list = *form_.ListBox1;
 
-    std::optional<SongCatalogue> read; // 40
+    std::optional<SongCatalogue> read; // the songs' list, read on a full load only
     if (full_load)
         read = read_song_catalogue(ini_);
     const int count = read ? read->count() : list.count();
 
-    list.setTransparentMode(ini_.read_bool(QStringLiteral("Misc"), QStringLiteral("trans"), true) // 41
+    list.setTransparentMode(ini_.read_bool(QStringLiteral("Misc"), QStringLiteral("trans"), true) // list drawn over the skin unless trans=0
                                 ? TransparentMode::Always
                                 : TransparentMode::None);
-    fit_song_list(list, count, list_placed_top_, list_target_height_); // 42
+    fit_song_list(list, count, list_placed_top_, list_target_height_); // list placed and sized for its songs
 
     ProcessState& state = process_state();
-    if (read) { // 43
+    if (read) { // a full load replaces the catalogue; a skin switch keeps the selection
         list.clearItems();
         state.catalogue = std::move(*read);
     } else {
@@ -224,8 +229,8 @@ void SettingsReader::songs(bool full_load)
     }
 
     static const SongCatalogue no_songs;
-    fill_song_list(list, state.catalogue ? *state.catalogue : no_songs); // 44
-    shrink_song_list(list, list_target_height_);                        // 45
+    fill_song_list(list, state.catalogue ? *state.catalogue : no_songs); // the list's entries from the catalogue
+    shrink_song_list(list, list_target_height_); // list shortened to its target height
 }
 
 } // namespace

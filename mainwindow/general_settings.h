@@ -15,7 +15,7 @@ namespace quiltmark {
 class TForm1;
 
 // Reads the settings file at `path` (its name matched without regard to case) into
-// `form`'s controls, process_state().nfo_settings and process_state().HighlightList,
+// `form`'s controls, process_state().nfo_settings and process_state().highlight_list,
 // in the fixed order of the file's keys.
 // full_load true (start-up): also reads the songs of section "MODs" into
 //   process_state().catalogue (created if absent) and lists them.

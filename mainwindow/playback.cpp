@@ -25,12 +25,12 @@ constexpr std::uint32_t kLoopFlag = 4;
 // Loads and starts the module; true when it loaded.
 bool load_and_start(const QString& file_name, PositionBar& bar)
 {
-    const QString path = find_module_file(file_name, QDir::currentPath(), process_state().ProgramFolder);
+    const QString path = find_module_file(file_name, QDir::currentPath(), process_state().program_folder);
     const QByteArray native = QFile::encodeName(path);
-    if (!BASSMOD_MusicLoad(false, native.constData(), 0, 0, process_state().MusicFlags))
+    if (!BASSMOD_MusicLoad(false, native.constData(), 0, 0, process_state().music_flags))
         return false;
     BASSMOD_MusicPlay();
-    process_state().MusicActive = true;
+    process_state().music_active = true;
     bar.setMin(0);
     bar.setMax(static_cast<int>(BASSMOD_MusicGetLength(false)));
     return true;
@@ -121,7 +121,7 @@ void SpeedButton4Click(TForm1& form)
         BASSMOD_MusicPause();
     else
         BASSMOD_MusicPlay();
-    process_state().MusicActive = BASSMOD_MusicIsActive() != 0;
+    process_state().music_active = BASSMOD_MusicIsActive() != 0;
     show_pause_state(form);
 }
 
@@ -132,7 +132,7 @@ void change_volume(int step)
 
 void on_song_end(TForm1& form)
 {
-    if ((process_state().MusicFlags & kLoopFlag) != 0)
+    if ((process_state().music_flags & kLoopFlag) != 0)
         return;
     SpeedButton3Click(form);
 }
@@ -195,7 +195,7 @@ void play_first_song(TForm1& form)
 void start_volume_ramp(TForm1& form)
 {
     const ProcessState& state = process_state();
-    if (state.SoundReady && state.MusicActive)
+    if (state.sound_ready && state.music_active)
         form.sndtimer->start();
 }
 
@@ -207,6 +207,7 @@ void connect_playback(TForm1& form)
         if (guarded)
             on_song_end(*guarded);
     });
+    // Kept on purpose: docs/NAMES.md, "The song list plays on a single release".
     QObject::connect(form.ListBox1, &FlatListBox::mouseUp, &form,
                      [window](Qt::MouseButton, int, int) { ListBox1DblClick(*window); });
     form.ProgressBar1->setHintSource(bar_hint);

@@ -24,7 +24,7 @@ class TForm1;
 // Plays the song of the list's selected entry, unless none is selected or it is the
 // song started last (the list's Tag). Frees the previous music first, loads
 // "Files" + separator + the song's file name (found as module_path.h says: under
-// the current directory, else beside the executable) with MusicFlags and starts
+// the current directory, else beside the executable) with music_flags and starts
 // it, sets the position bar's range, replaces the end-of-song sync, and names the
 // song in the list's hint, the scroller (its own text, else the hint) and the
 // application title. Tag follows every attempt, successful or not.
@@ -38,7 +38,7 @@ void SpeedButton3Click(TForm1& form);
 // first, or with none selected) and plays it.
 void SpeedButton2Click(TForm1& form);
 
-// Pauses playing music or resumes paused music; MusicActive then holds whether the
+// Pauses playing music or resumes paused music; music_active then holds whether the
 // library reports the music as playing. The pause shows (show_pause_state).
 void SpeedButton4Click(TForm1& form);
 
@@ -47,7 +47,7 @@ void SpeedButton4Click(TForm1& form);
 void change_volume(int step);
 
 // The end of the song, on the user-interface thread: plays the next song unless
-// MusicFlags has the loop bit (4) set.
+// music_flags has the loop bit (4) set.
 void on_song_end(TForm1& form);
 
 // Timer1's tick: the hover poll (the pointer's screen position minus the window's
@@ -84,7 +84,7 @@ void show_pause_state(TForm1& form);
 // Start-up: selects the first entry and plays it. Nothing with an empty catalogue.
 void play_first_song(TForm1& form);
 
-// Start-up, last step: switches sndtimer on if SoundReady and MusicActive.
+// Start-up, last step: switches sndtimer on if sound_ready and music_active.
 void start_volume_ramp(TForm1& form);
 
 // Connects the main window's events to the handlers above: the list's mouse-up

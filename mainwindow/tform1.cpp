@@ -100,10 +100,10 @@ TForm1::TForm1(QWidget* parent)
     ListBox1->setCursor(Qt::PointingHandCursor);
     ListBox1->setFont(make_font(QStringLiteral("MS Sans Serif"), 8));
     ListBox1->setColor(kMainBackground);
-    ListBox1->setColour(FlatListBox::ColorArrow, colours::black);
-    ListBox1->setColour(FlatListBox::ColorBorder, 8623776);
-    ListBox1->setColour(FlatListBox::ColorItemsRect, kItemsRect);
-    ListBox1->setColour(FlatListBox::ColorItemsSelect, 10280695);
+    ListBox1->setPartColour(FlatListBox::ColorArrow, colours::black);
+    ListBox1->setPartColour(FlatListBox::ColorBorder, 8623776);
+    ListBox1->setPartColour(FlatListBox::ColorItemsRect, kItemsRect);
+    ListBox1->setPartColour(FlatListBox::ColorItemsSelect, 10280695);
     ListBox1->setItemHeight(17);
     ListBox1->setScrollBars(false);
     ListBox1->setTransparentMode(TransparentMode::None);
@@ -121,8 +121,8 @@ TForm1::TForm1(QWidget* parent)
 
     FlatHint1 = new FlatHint(this);
     FlatHint1->setObjectName(QStringLiteral("FlatHint1"));
-    FlatHint1->setColour(FlatHint::ColorBorder, kHintBorder);
-    FlatHint1->setColour(FlatHint::ColorArrow, kHintBorder);
+    FlatHint1->setPartColour(FlatHint::ColorBorder, kHintBorder);
+    FlatHint1->setPartColour(FlatHint::ColorArrow, kHintBorder);
     // "Courier" 8 points, western character set (Latin-1 text is all it shows).
     FlatHint1->setFont(make_font(QStringLiteral("Courier"), 8));
 }

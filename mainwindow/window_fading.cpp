@@ -46,9 +46,10 @@ void fade_in_main_window(TForm1& form)
     for (int n = 25; n >= 0; --n) {
         const int p = 100 - 4 * n;
         set_window_alpha(form, p);
+        // Kept on purpose: docs/NAMES.md, "A fade the song list does not show".
         if (p < 90)
             set_window_alpha(*form.ListBox1, p);
-        if (s.SoundReady && s.MusicActive)
+        if (s.sound_ready && s.music_active)
             BASSMOD_SetVolume(static_cast<std::uint32_t>(faded_volume(p, s.start_up_volume)));
         pace.step_shown();
     }

@@ -188,6 +188,7 @@ bool start_music_library(const QString& resource_folder, std::uint32_t init_flag
     if (!BASSMOD_Init(-1, 44100, init_flags))
         return false;
     start_volume = static_cast<std::int32_t>(BASSMOD_GetVolume());
+    // Kept on purpose: docs/NAMES.md, "A volume set twice around a start".
     BASSMOD_SetVolume(0);
     BASSMOD_MusicPlay();
     BASSMOD_SetVolume(0);

@@ -37,12 +37,13 @@
 namespace quiltmark {
 
 // The start-up failure message (shown by the application, not here).
+// Kept on purpose: docs/NAMES.md, "Texts with their spelling".
 inline constexpr char kUnableToInitSound[] = "Unabale to init Sound. Aborting!";
 // The library's file name in the resource folder.
 inline constexpr char kMusicLibraryFileName[] = "bassmod.dll";
 // The version word the program requires: high 16 bits 3, low 16 bits 1.
 inline constexpr std::uint32_t kMusicLibraryVersion = 0x00030001;
-// The flags the program starts with: InitFlags for BASSMOD_Init, MusicFlags for
+// The flags the program starts with: init_flags for BASSMOD_Init, music_flags for
 // BASSMOD_MusicLoad (the sound settings dialog changes both later).
 inline constexpr std::uint32_t kStartInitFlags = 32;
 inline constexpr std::uint32_t kStartMusicFlags = 258;
@@ -67,7 +68,7 @@ bool is_music_library_loaded();
 // True while a library is loaded that has the time calls.
 bool music_library_has_time();
 
-// Start-up steps 13 and 14: loads `kMusicLibraryFileName` from
+// The music library's part of the start-up: loads `kMusicLibraryFileName` from
 // `resource_folder`, checks BASSMOD_GetVersion against kMusicLibraryVersion,
 // calls BASSMOD_Init(-1, 44100, init_flags); then `start_volume` takes
 // BASSMOD_GetVolume, and BASSMOD_SetVolume(0), BASSMOD_MusicPlay (nothing is

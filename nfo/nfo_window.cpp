@@ -37,7 +37,8 @@ void show_message_lines(QTextEdit& memo, const QString& message)
     memo.setPlainText(QLatin1Char('\n') + message);
 }
 
-// Steps 4 to 8: panel, colours and fonts from the NFO settings; the memo empty.
+// The NFO window's preparation: panel, colours and fonts from the NFO settings;
+// the memo empty.
 void prepare_memo(TForm2& form, const NfoSettings& nfo, const QFont& font)
 {
     form.Panel1->setGeometry(nfo.left, nfo.top, nfo.width, nfo.height);
@@ -72,7 +73,7 @@ void nfo_window_create(TForm2& form)
     const QString skin = resource_file(QStringLiteral("nfoskin.ini"));
     if (QFileInfo(skin).isFile()) {
         // Translucent before its skin loads; it keeps 90 % for the whole run.
-        if (process_state().NfoLayered)
+        if (process_state().nfo_layered)
             set_window_alpha(form, 90);
         form.skinned.loadskin(skin);
     }
@@ -92,8 +93,9 @@ void nfo_form_show(TForm2& form)
     form.NfoLoaded = true; // a failed loading is not tried again before a skin switch
     prepare_memo(form, nfo, font);
 
-    // A folder or a device of that name is no NFO file.
-    const QString path = resolve_nocase(process_state().ProgramFolder, QString::fromLatin1(kNfoFile));
+    // A folder or a device of that name is no NFO file. The two texts below are kept
+    // on purpose: docs/NAMES.md, "Texts with their spelling".
+    const QString path = resolve_nocase(process_state().program_folder, QString::fromLatin1(kNfoFile));
     if (!QFileInfo(path).isFile()) {
         show_message_lines(memo, QStringLiteral("   No nfo-file found!"));
         return;
@@ -118,7 +120,7 @@ void nfo_form_show(TForm2& form)
         tiny.setPixelSize(font_points_to_pixels(1));
         memo.setFont(tiny);
     }
-    load_nfo_memo(memo, bytes, process_state().HighlightList, nfo.colour, font);
+    load_nfo_memo(memo, bytes, process_state().highlight_list, nfo.colour, font);
 }
 
 } // namespace quiltmark

@@ -73,10 +73,10 @@ TForm2::TForm2(QWidget* parent)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copy1 = PopupMenu1->addAction(QStringLiteral("Copy"));
     Copy1->setObjectName(QStringLiteral("Copy1"));
-    Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V)); // 16470
+    Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V)); // Kept on purpose: docs/NAMES.md, "Copy on Ctrl+V".
     SelectAll1 = PopupMenu1->addAction(QStringLiteral("Select All"));
     SelectAll1->setObjectName(QStringLiteral("SelectAll1"));
-    SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A)); // 16449
+    SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     font1 = PopupMenu1->addAction(QStringLiteral("Change Font"));
     font1->setObjectName(QStringLiteral("font1"));
     connect(Copy1, &QAction::triggered, this, &TForm2::Copy1Click);

@@ -11,7 +11,7 @@
 // the window opaque again.
 //
 // Both do nothing at all where windows cannot be made translucent
-// (translucency_available() is false: the program's FadeAvailable, which tests force
+// (translucency_available() is false: the program's fade_available, which tests force
 // with set_translucency_available_override). Only top-level windows have an opacity:
 // for a child widget the call is made and recorded, and nothing changes on screen.
 // Without a compositor the property is set and simply not shown.

@@ -25,23 +25,25 @@ struct NfoSettings {
 };
 
 struct ProcessState {
-    QString ProgramFolder;  // folder of the executable, with trailing separator
-    QString ResourceFolder; // unpacked archive, without trailing separator
-    bool FadeAvailable = false;
-    bool NfoLayered = true;
-    bool ExitLayered = true;
-    std::optional<SongCatalogue> catalogue; // absent until start-up step 8, freed by FormClose
-    QString HighlightList;
+    QString program_folder;  // folder of the executable, with trailing separator
+    QString resource_folder; // unpacked archive, without trailing separator
+    bool fade_available = false; // the window system can make windows translucent
+    bool nfo_layered = true;     // the NFO window fades
+    bool exit_layered = true;    // the exit window fades
+    // absent until start-up reads the general settings, freed by FormClose
+    std::optional<SongCatalogue> catalogue;
+    QString highlight_list; // words the NFO text shows in colour: "word;colour" entries, "," between
     NfoSettings nfo_settings;
-    std::uint32_t MusicFlags = 0;
-    std::uint32_t InitFlags = 0;
-    std::int32_t StartVolume = 0;
-    bool SoundReady = false;
-    bool MusicActive = false;
+    std::uint32_t music_flags = 0; // the library's playback flags for every song loaded
+    std::uint32_t init_flags = 0;  // the library's output flags
+    // The library's own volume when start-up found it; the exit puts it back.
+    std::int32_t library_start_volume = 0;
+    bool sound_ready = false;  // the library is initialised
+    bool music_active = false; // set when a song starts, cleared by a pause
     std::uint32_t song_end_sync = 0; // handle of the end-of-song sync, 0 for none
     // Where the start-up fade and volume ramp end: 100, or the volume the disk remembers.
     std::int32_t start_up_volume = 100;
-    QString skin_folder; // the skin shown: a folder of the ResourceFolder, empty for "Default"
+    QString skin_folder; // the skin shown: a folder of the resource folder, empty for "Default"
 };
 
 inline ProcessState& process_state()
@@ -53,7 +55,7 @@ inline ProcessState& process_state()
 // The path of a file of the resource folder, its name matched without regard to case.
 inline QString resource_file(const QString& name)
 {
-    return resolve_nocase(process_state().ResourceFolder, name);
+    return resolve_nocase(process_state().resource_folder, name);
 }
 
 } // namespace quiltmark

@@ -11,6 +11,7 @@ namespace quiltmark {
 
 // The strict pointer test: left < x < left + width and top < y < top + height.
 // The area's left column and top row are outside it, although painting covers them.
+// Kept on purpose: docs/NAMES.md, "Hot areas leave out their left column and top row".
 bool hot_area_contains(const HotArea& area, int x, int y);
 
 // Number of the first area among 1..area_count that contains (x, y), or -1.

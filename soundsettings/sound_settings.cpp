@@ -31,7 +31,7 @@ void FormShow(TForm3& form)
 {
     form.options_changed = false;
     const ProcessState& state = process_state();
-    const SoundOptionChecks checks = checks_from_flags({state.InitFlags, state.MusicFlags});
+    const SoundOptionChecks checks = checks_from_flags({state.init_flags, state.music_flags});
     for (std::size_t i = 0; i < checks.size(); ++i)
         if (QListWidgetItem* item = form.soundchecklistbox->item(static_cast<int>(i)))
             item->setCheckState(checks[i] ? Qt::Checked : Qt::Unchecked);
@@ -44,12 +44,12 @@ void Button1Click(TForm3& form, TForm1& main)
     if (form.options_changed) {
         ProcessState& state = process_state();
         const SoundFlags flags = flags_from_checks(checks_shown(form));
-        state.InitFlags = flags.init;
-        state.MusicFlags = flags.music;
+        state.init_flags = flags.init;
+        state.music_flags = flags.music;
         BASSMOD_MusicFree();
         if (state.song_end_sync != 0)
             BASSMOD_MusicRemoveSync(state.song_end_sync);
-        BASSMOD_Init(-1, 44100, state.InitFlags); // reopens the output; the result is not used
+        BASSMOD_Init(-1, 44100, state.init_flags); // reopens the output; the result is not used
         main.ListBox1->setTag(-1);
         ListBox1DblClick(main);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The sound settings dialog (TForm3): twelve options of the music library. Options
-// 1 to 3 are output options (InitFlags), 4 to 12 playback options (MusicFlags).
+// The sound settings dialog (TForm3): twelve options of the music library. The
+// first three are output options (init_flags), the other nine playback options (music_flags).
 // The check marks show the flags at every showing; OK with a changed mark takes the
 // new flags, initialises the library again (which reopens the output) and plays
 // the selected song again from its beginning.
@@ -15,7 +15,7 @@ namespace quiltmark {
 class TForm1;
 class TForm3;
 
-// FormShow: options_changed false, the check marks from InitFlags and MusicFlags.
+// FormShow: options_changed false, the check marks from init_flags and music_flags.
 void FormShow(TForm3& form);
 
 // soundchecklistboxClickCheck: any toggle counts as a change, also one undone.
@@ -23,7 +23,7 @@ void soundchecklistboxClickCheck(TForm3& form);
 
 // Button1Click (OK). With changes: the flags from the check marks, the music freed,
 // the end-of-song sync removed (its handle is kept, as playing a song removes it
-// again), BASSMOD_Init(-1, 44100, InitFlags), the list's Tag -1 and the selected
+// again), BASSMOD_Init(-1, 44100, init_flags), the list's Tag -1 and the selected
 // song played on `main` (nothing plays when no entry is selected). Then, changed
 // or not, the window hides.
 void Button1Click(TForm3& form, TForm1& main);

@@ -23,6 +23,7 @@
 
 namespace quiltmark {
 
+// "abit" is kept on purpose: docs/NAMES.md, "Texts with their spelling".
 const char* const kSoundOptionTexts[12] = {
     "Use 8 bit instead of 16 bit for Resolution",
     "Use Mono instead of Stereo Playback",

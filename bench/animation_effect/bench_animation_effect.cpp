@@ -1,4 +1,4 @@
-// Wall time of the main window's show animation (Steps 50, Frames 5, Delay 50) on the
+// Wall time of the main window's show animation (steps = 50, frames = 5, delay = 50) on the
 // X server in DISPLAY, against a baseline measured in the same run: the same figures
 // drawn without any pause (the drawing cost alone). The goal is a show animation that
 // holds the program for at most about 0.3 s.

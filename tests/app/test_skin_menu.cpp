@@ -79,10 +79,10 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         process_state() = ProcessState{};
-        process_state().ResourceFolder = root.path();
+        process_state().resource_folder = root.path();
         process_state().catalogue.emplace();
-        process_state().MusicFlags = 258;
-        process_state().InitFlags = 32;
+        process_state().music_flags = 258;
+        process_state().init_flags = 32;
         set_message_handler([this](const QString& text) { messages.append(text); });
         write_skin(root.path(), kRoot, QStringLiteral("Root Disk"));
     }
@@ -188,7 +188,7 @@ TEST_F(SkinMenu, SwitchingReloadsAllThreeSkinsAndTheSettingsAndDefaultBringsTheR
         expect_sizes(step.sizes);
         EXPECT_EQ(main->title->caption(), QLatin1String(step.title));
         EXPECT_FALSE(nfo->NfoLoaded);
-        EXPECT_EQ(process_state().HighlightList, QStringLiteral("Quilt;255"));
+        EXPECT_EQ(process_state().highlight_list, QStringLiteral("Quilt;255"));
     }
 }
 

@@ -67,10 +67,10 @@ struct HintFixture : ::testing::Test {
     void SetUp() override
     {
         hint = std::make_unique<FlatHint>();
-        hint->setColour(FlatHint::ColorBackground, 65535);    // yellow
-        hint->setColour(FlatHint::ColorBorder, 255);          // red
-        hint->setColour(FlatHint::ColorArrowBackground, 65280); // green
-        hint->setColour(FlatHint::ColorArrow, 16711680);      // blue
+        hint->setPartColour(FlatHint::ColorBackground, 65535);    // yellow
+        hint->setPartColour(FlatHint::ColorBorder, 255);          // red
+        hint->setPartColour(FlatHint::ColorArrowBackground, 65280); // green
+        hint->setPartColour(FlatHint::ColorArrow, 16711680);      // blue
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         window.setGeometry(screen);
         child = new QWidget(&window);
@@ -170,9 +170,9 @@ TEST(FlatHintComponent, TheFirstComponentGivesTheLookAndFontsAreCopied)
 {
     FlatHint first;
     FlatHint second;
-    second.setColour(FlatHint::ColorBorder, 12345);
-    EXPECT_EQ(second.colour(FlatHint::ColorBorder), 12345);
-    EXPECT_EQ(first.colour(FlatHint::ColorBorder), 5493503);
+    second.setPartColour(FlatHint::ColorBorder, 12345);
+    EXPECT_EQ(second.partColour(FlatHint::ColorBorder), 12345);
+    EXPECT_EQ(first.partColour(FlatHint::ColorBorder), 5493503);
     QFont font(QStringLiteral("Courier"));
     font.setPixelSize(11);
     first.setFont(font);

@@ -182,16 +182,16 @@ TEST_F(ListFixture, ArrowStripsScrollAndRepeatWhileHeld)
 
 TEST_F(ListFixture, ColoursShareOneSetterByIndex)
 {
-    list.setColour(FlatListBox::ColorArrow, 1);
-    list.setColour(FlatListBox::ColorBorder, 2);
-    list.setColour(FlatListBox::ColorItemsRect, 3);
-    list.setColour(FlatListBox::ColorItemsSelect, 4);
+    list.setPartColour(FlatListBox::ColorArrow, 1);
+    list.setPartColour(FlatListBox::ColorBorder, 2);
+    list.setPartColour(FlatListBox::ColorItemsRect, 3);
+    list.setPartColour(FlatListBox::ColorItemsSelect, 4);
     EXPECT_EQ(list.colorArrow(), 1);
     EXPECT_EQ(list.colorBorder(), 2);
     EXPECT_EQ(list.colorItemsRect(), 3);
     EXPECT_EQ(list.colorItemsSelect(), 4);
-    list.setColour(7, 99); // no such colour
-    EXPECT_EQ(list.colour(0), 1);
+    list.setPartColour(7, 99); // no such colour
+    EXPECT_EQ(list.partColour(0), 1);
 }
 
 TEST(FlatListBoxLook, NoneFillsWithItemsRectAlwaysShowsTheParent)
@@ -204,9 +204,9 @@ TEST(FlatListBoxLook, NoneFillsWithItemsRectAlwaysShowsTheParent)
     parent.setAutoFillBackground(true);
     FlatListBox list(&parent);
     list.setGeometry(10, 10, 153, 99);
-    list.setColour(FlatListBox::ColorItemsRect, 255); // red
-    list.setColour(FlatListBox::ColorBorder, 16711680);
-    list.setColour(FlatListBox::ColorItemsSelect, 65280);
+    list.setPartColour(FlatListBox::ColorItemsRect, 255); // red
+    list.setPartColour(FlatListBox::ColorBorder, 16711680);
+    list.setPartColour(FlatListBox::ColorItemsSelect, 65280);
     list.addItem(QStringLiteral("a"));
     list.addItem(QStringLiteral("b"));
     list.setItemIndex(1);

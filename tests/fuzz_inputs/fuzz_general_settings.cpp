@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     world->app = std::make_unique<QApplication>(*argc, *argv);
     world->scratch = std::make_unique<ScratchFolder>();
     process_state().catalogue.emplace();
-    process_state().MusicFlags = 258;
-    process_state().InitFlags = 32;
+    process_state().music_flags = 258;
+    process_state().init_flags = 32;
     world->form = std::make_unique<TForm1>();
     return 0;
 }
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(songs.authors.size() == songs.titles.size() && songs.files.size() == songs.titles.size() &&
           songs.scroller_texts.size() == songs.titles.size());
     check(world->form->ListBox1->count() == songs.count());
-    check(process_state().HighlightList.startsWith(QStringLiteral("Quilt;")));
+    check(process_state().highlight_list.startsWith(QStringLiteral("Quilt;")));
     world->scratch->assert_only_inside();
     return 0;
 }

@@ -40,8 +40,8 @@ void FadingTest::SetUp()
     ASSERT_TRUE(resources.isValid());
     ASSERT_TRUE(library_started());
     process_state() = ProcessState{};
-    process_state().ResourceFolder = resources.path();
-    process_state().FadeAvailable = true;
+    process_state().resource_folder = resources.path();
+    process_state().fade_available = true;
     set_translucency_available_override(1);
     BASSMOD_MusicFree();
     BASSMOD_SetVolume(100);

@@ -46,7 +46,7 @@ void Playback::SetUp()
     ASSERT_TRUE(test_library_started());
     BASSMOD_MusicFree();
     BASSMOD_SetVolume(100);
-    process_state().SoundReady = true;
+    process_state().sound_ready = true;
     set_message_handler([this](const QString& text) { messages.append(text); });
     connect_playback(*form);
 }

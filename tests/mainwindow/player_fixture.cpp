@@ -9,8 +9,8 @@ void PlayerTest::SetUp()
     ASSERT_TRUE(dir.isValid());
     process_state() = ProcessState{};
     process_state().catalogue.emplace();
-    process_state().MusicFlags = 258;
-    process_state().InitFlags = 32;
+    process_state().music_flags = 258;
+    process_state().init_flags = 32;
     form = std::make_unique<TForm1>();
 }
 

@@ -51,7 +51,7 @@ protected:
         return *form;
     }
 
-    // A song playing at `volume`; SoundReady and MusicActive as the main window's
+    // A song playing at `volume`; sound_ready and music_active as the main window's
     // close sets them.
     void play_song(int volume)
     {
@@ -61,8 +61,8 @@ protected:
         ASSERT_TRUE(BASSMOD_MusicLoad(false, name.constData(), 0, 0, 258));
         ASSERT_TRUE(BASSMOD_MusicPlay());
         BASSMOD_SetVolume(static_cast<std::uint32_t>(volume));
-        process_state().SoundReady = true;
-        process_state().MusicActive = true;
+        process_state().sound_ready = true;
+        process_state().music_active = true;
     }
 
     bool closed() { return wait_until([&] { return !form->isVisible(); }); }
@@ -87,13 +87,13 @@ TEST_F(ExitWindow, IsNinetyPercentOpaqueBeforeItsSkinLoadsAndFadesInsteadOfItsHi
 
 TEST_F(ExitWindow, WithoutLayeringOrWithoutItsSkinItStaysOpaqueWithItsHideAnimation)
 {
-    process_state().ExitLayered = false;
+    process_state().exit_layered = false;
     create();
     EXPECT_TRUE(recorded.empty());
     EXPECT_EQ(form->size(), QSize(120, 80));
     EXPECT_TRUE(form->AnimationEffect1->animateOnHide);
 
-    process_state().ExitLayered = true;
+    process_state().exit_layered = true;
     QFile::remove(resources.filePath(QStringLiteral("exitskin.ini")));
     create();
     EXPECT_TRUE(recorded.empty());
@@ -112,9 +112,9 @@ TEST_F(ExitWindow, FadeOutStepsTheVolumeDownByFourWhileItStaysAtZeroOrMore)
         EXPECT_EQ(alphas_of(form.get()), kFadeOutAlphas) << "from " << from;
         EXPECT_EQ(static_cast<int>(BASSMOD_GetVolume()), to) << "from " << from;
     }
-    // Without MusicActive only the window fades.
+    // Without music_active only the window fades.
     play_song(50);
-    process_state().MusicActive = false;
+    process_state().music_active = false;
     recorded.clear();
     exit_fade_out(*form);
     EXPECT_EQ(alphas_of(form.get()), kFadeOutAlphas);
@@ -123,7 +123,7 @@ TEST_F(ExitWindow, FadeOutStepsTheVolumeDownByFourWhileItStaysAtZeroOrMore)
 
 TEST_F(ExitWindow, CloseFadesOutThenPausesAndRestoresTheStartVolume)
 {
-    process_state().StartVolume = 37;
+    process_state().library_start_volume = 37;
     create_and_show();
     play_song(100);
     QTest::keyClick(form.get(), Qt::Key_Space);
@@ -138,10 +138,10 @@ TEST_F(ExitWindow, WithoutFadingNoOpacityIsSetAndTheVolumeStillComesBack)
 {
     // As start-up leaves it when windows cannot be translucent.
     set_translucency_available_override(0);
-    process_state().FadeAvailable = false;
-    process_state().ExitLayered = false;
-    process_state().NfoLayered = false;
-    process_state().StartVolume = 37;
+    process_state().fade_available = false;
+    process_state().exit_layered = false;
+    process_state().nfo_layered = false;
+    process_state().library_start_volume = 37;
     create_and_show();
     play_song(80);
     QTest::keyClick(form.get(), Qt::Key_Escape);
@@ -154,7 +154,7 @@ TEST_F(ExitWindow, WithoutFadingNoOpacityIsSetAndTheVolumeStillComesBack)
 
 TEST_F(ExitWindow, EveryTypedKeyClosesItOthersDoNot)
 {
-    process_state().ExitLayered = false; // the close without its fade: quicker
+    process_state().exit_layered = false; // the close without its fade: quicker
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_Q}) {
         create_and_show();
         QTest::keyClick(form.get(), Qt::Key_Shift);
@@ -206,7 +206,7 @@ TEST_F(FadingTest, NfoWindowIsNinetyPercentOpaqueFromBeforeItsSkinLoads)
 {
     write_skin(QStringLiteral("nfoskin.ini"), QSize(200, 150));
     for (const bool layered : {true, false}) {
-        process_state().NfoLayered = layered;
+        process_state().nfo_layered = layered;
         recorded.clear();
         TForm2 nfo;
         nfo_window_create(nfo);

@@ -29,10 +29,10 @@ protected:
         form = std::make_unique<TForm1>();
         ProcessState& s = process_state();
         s.catalogue.emplace();
-        s.MusicFlags = 258;
+        s.music_flags = 258;
         // As start-up leaves it before the fade: the library at volume 0.
         BASSMOD_SetVolume(0);
-        s.SoundReady = true;
+        s.sound_ready = true;
         // FormShow switches a timer on: it must not run between the steps.
         ticker.setInterval(0);
         QObject::connect(&ticker, &QTimer::timeout, [this] { ++ticks; });
@@ -84,7 +84,7 @@ std::vector<int> expected_main_alphas()
 TEST_F(FadeIn, WindowAndVolumeRiseTogetherWithNothingElseRunningBetweenTheSteps)
 {
     play_first(true);
-    ASSERT_TRUE(process_state().MusicActive);
+    ASSERT_TRUE(process_state().music_active);
 
     fade_in_main_window(*form);
 
@@ -113,7 +113,7 @@ TEST_F(FadeIn, WindowAndVolumeRiseTogetherWithNothingElseRunningBetweenTheSteps)
 TEST_F(FadeIn, AFirstSongThatFailedToLoadLeavesTheVolumeAlone)
 {
     play_first(false);
-    ASSERT_FALSE(process_state().MusicActive);
+    ASSERT_FALSE(process_state().music_active);
 
     fade_in_main_window(*form);
 

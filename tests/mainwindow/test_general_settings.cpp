@@ -48,10 +48,10 @@ TEST_F(GeneralSettings, NoFileGivesEveryDefault)
     EXPECT_EQ(list.count(), 0);
 
     FlatHint& hint = *form->FlatHint1;
-    EXPECT_EQ(hint.colour(FlatHint::ColorArrow), 16777215);
-    EXPECT_EQ(hint.colour(FlatHint::ColorArrowBackground), 16777215);
-    EXPECT_EQ(hint.colour(FlatHint::ColorBackground), 16777215);
-    EXPECT_EQ(hint.colour(FlatHint::ColorBorder), kDesignedListColour);
+    EXPECT_EQ(hint.partColour(FlatHint::ColorArrow), 16777215);
+    EXPECT_EQ(hint.partColour(FlatHint::ColorArrowBackground), 16777215);
+    EXPECT_EQ(hint.partColour(FlatHint::ColorBackground), 16777215);
+    EXPECT_EQ(hint.partColour(FlatHint::ColorBorder), kDesignedListColour);
     EXPECT_EQ(hint.font().family(), list.font().family());
     EXPECT_EQ(hint.font().pixelSize(), list.font().pixelSize());
     EXPECT_EQ(hint.fontColor(), list_text);
@@ -76,7 +76,7 @@ TEST_F(GeneralSettings, NoFileGivesEveryDefault)
     EXPECT_EQ(nfo.top, 0);
     EXPECT_EQ(nfo.width, 10);
     EXPECT_EQ(nfo.height, 10);
-    EXPECT_EQ(process_state().HighlightList, QStringLiteral("Quilt;16777215"));
+    EXPECT_EQ(process_state().highlight_list, QStringLiteral("Quilt;16777215"));
 
     ASSERT_TRUE(process_state().catalogue.has_value());
     EXPECT_EQ(process_state().catalogue->count(), 0);
@@ -121,7 +121,7 @@ title = "My Disk"
     EXPECT_EQ(list.colorBorder(), 0x00FF00); // "modlist border" missing: the background
     EXPECT_EQ(list.fontColor(), 0xFF0000);
     EXPECT_EQ(list.colorArrow(), 0xFF0000);
-    EXPECT_EQ(form->FlatHint1->colour(FlatHint::ColorBorder), 0x00FF00);
+    EXPECT_EQ(form->FlatHint1->partColour(FlatHint::ColorBorder), 0x00FF00);
     EXPECT_EQ(form->FlatHint1->fontColor(), 0xFF0000);
     EXPECT_EQ(list.x(), 16);
     EXPECT_EQ(list.font().family(), QStringLiteral("Courier"));
@@ -139,7 +139,7 @@ title = "My Disk"
 
     const NfoSettings& nfo = process_state().nfo_settings;
     EXPECT_EQ(nfo.colour, 255);
-    EXPECT_EQ(process_state().HighlightList, QStringLiteral("Quilt;255"));
+    EXPECT_EQ(process_state().highlight_list, QStringLiteral("Quilt;255"));
     EXPECT_EQ(nfo.font_name, QStringLiteral("Terminal"));
     EXPECT_EQ(nfo.font_size, 16);
     EXPECT_EQ(nfo.left, 7);
@@ -206,7 +206,7 @@ TEST_F(GeneralSettings, FixedDefaultsResetOnTheNextReading)
     EXPECT_EQ(process_state().nfo_settings.width, 10);
     EXPECT_EQ(process_state().nfo_settings.height, 50);
     EXPECT_EQ(process_state().nfo_settings.colour, 16777215);
-    EXPECT_EQ(process_state().HighlightList, QStringLiteral("Quilt;16777215"));
+    EXPECT_EQ(process_state().highlight_list, QStringLiteral("Quilt;16777215"));
     EXPECT_EQ(form->ListBox1->colorItemsSelect(), 16777215);
 }
 

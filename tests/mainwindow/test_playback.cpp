@@ -40,7 +40,7 @@ TEST_F(Playback, FirstSongPlaysAndIsNamed)
 
     EXPECT_EQ(form->ListBox1->itemIndex(), 0);
     EXPECT_EQ(form->ListBox1->tag(), 0);
-    EXPECT_TRUE(process_state().MusicActive);
+    EXPECT_TRUE(process_state().music_active);
     EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
     EXPECT_EQ(form->ProgressBar1->min(), 0);
     EXPECT_EQ(form->ProgressBar1->max(), 2);
@@ -57,7 +57,7 @@ TEST_F(Playback, ModuleNamesMatchWithoutCase)
     add_module("LOUD.XM", module_bytes(3, 64));
     load_songs({QStringLiteral("Loud|Ann|loud.xm|")});
     play_first_song(*form);
-    EXPECT_TRUE(process_state().MusicActive);
+    EXPECT_TRUE(process_state().music_active);
     EXPECT_EQ(playing_length(), 3);
 }
 
@@ -88,7 +88,7 @@ TEST_F(Playback, SettingsInEitherEncodingListAndPlayTheirSong)
         EXPECT_TRUE(form->ListBox1->items().first().endsWith(QStringLiteral(".J\u00fcrgen")));
         const qint64 before = sound_size();
         play_first_song(*form);
-        EXPECT_TRUE(process_state().MusicActive);
+        EXPECT_TRUE(process_state().music_active);
         EXPECT_EQ(playing_length(), 2);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Caf\u00e9 Disk - \"Zweikraft-\u00dc\" by J\u00fcrgen"));
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
@@ -147,7 +147,7 @@ TEST_F(Playback, PauseIsSilentAndResumeContinues)
     ASSERT_TRUE(wait_until([&] { return sound_after(start); }));
 
     SpeedButton4Click(*form);
-    EXPECT_FALSE(process_state().MusicActive);
+    EXPECT_FALSE(process_state().music_active);
     EXPECT_EQ(BASSMOD_MusicIsActive(), 0u);
     const std::uint32_t paused_at = BASSMOD_MusicGetPosition();
     // Let what was rendered before the pause pass, then listen.
@@ -159,7 +159,7 @@ TEST_F(Playback, PauseIsSilentAndResumeContinues)
     EXPECT_EQ(BASSMOD_MusicGetPosition(), paused_at);
 
     SpeedButton4Click(*form);
-    EXPECT_TRUE(process_state().MusicActive);
+    EXPECT_TRUE(process_state().music_active);
     EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
     const qint64 resumed = sound_size();
     EXPECT_TRUE(wait_until([&] { return sound_after(resumed); }));
@@ -244,7 +244,7 @@ TEST_F(Playback, EndOfSongLoopsWithBit4)
     add_module("short.xm", module_bytes(1, 3));
     add_module("long.xm", module_bytes(2, 64));
     load_songs({QStringLiteral("Short|Ann|short.xm|"), QStringLiteral("Long|Bob|long.xm|")});
-    process_state().MusicFlags = 258 | 4;
+    process_state().music_flags = 258 | 4;
     play_first_song(*form);
     ASSERT_EQ(form->ListBox1->tag(), 0);
     // Our own end sync beside the player's: it tells when the end has passed twice.
@@ -264,7 +264,7 @@ TEST_F(Playback, MissingModuleIsSilentButNamed)
     form->ProgressBar1->setPosition(50);
     play_first_song(*form);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_FALSE(process_state().MusicActive);
+    EXPECT_FALSE(process_state().music_active);
     EXPECT_EQ(BASSMOD_MusicIsActive(), 0u);
     EXPECT_EQ(form->ListBox1->tag(), 0);
     EXPECT_EQ(form->ListBox1->hint(), QStringLiteral("playing \"Gone\" by Ann"));
@@ -287,7 +287,7 @@ TEST_F(Playback, NotAModuleIsSilentToo)
     SpeedButton3Click(*form);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(BASSMOD_MusicIsActive(), 0u); // the previous song has ended
-    EXPECT_TRUE(process_state().MusicActive); // keeps its value
+    EXPECT_TRUE(process_state().music_active); // keeps its value
     EXPECT_EQ(form->ListBox1->tag(), 1);
 }
 
@@ -299,7 +299,7 @@ TEST_F(Playback, EmptyCatalogueDoesNothing)
     SpeedButton2Click(*form);
     EXPECT_EQ(form->ListBox1->tag(), -1);
     EXPECT_EQ(form->ListBox1->itemIndex(), -1);
-    EXPECT_FALSE(process_state().MusicActive);
+    EXPECT_FALSE(process_state().music_active);
     EXPECT_TRUE(form->ListBox1->hint().isEmpty());
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -351,7 +351,7 @@ TEST_F(Playback, StartUpSongRisesFromSilence)
     load_songs({QStringLiteral("Tune|Ann|tune.xm|")});
     BASSMOD_SetVolume(0);
     play_first_song(*form);
-    ASSERT_TRUE(process_state().MusicActive);
+    ASSERT_TRUE(process_state().music_active);
     EXPECT_EQ(BASSMOD_GetVolume(), 0u);
     start_volume_ramp(*form);
     EXPECT_TRUE(form->sndtimer->isActive());
@@ -611,7 +611,7 @@ TEST_F(ClassicLibraryPlayback, BarStepsByOrdersWithoutHintOrSeeking)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     play_first_song(*form);
-    ASSERT_TRUE(process_state().MusicActive);
+    ASSERT_TRUE(process_state().music_active);
     EXPECT_FALSE(music_library_has_time());
 
     ASSERT_TRUE(BASSMOD_MusicSetPosition(1 | (32u << 16)));

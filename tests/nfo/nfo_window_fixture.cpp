@@ -20,9 +20,9 @@ using namespace quiltmark;
 void NfoWindowTest::SetUp()
 {
     ProcessState& s = process_state();
-    s.ProgramFolder = add_backslash(program_folder_.path());
-    s.ResourceFolder = resource_folder_.path();
-    s.HighlightList.clear();
+    s.program_folder = add_backslash(program_folder_.path());
+    s.resource_folder = resource_folder_.path();
+    s.highlight_list.clear();
     s.nfo_settings = NfoSettings{};
     s.nfo_settings.font_name = QStringLiteral("DejaVu Sans Mono");
     s.nfo_settings.left = 8;

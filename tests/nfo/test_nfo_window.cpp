@@ -55,14 +55,14 @@ TEST_F(NfoWindowTest, ShowsTheLinesDecodedFromCodePage437InTheNfoLooks)
 TEST_F(NfoWindowTest, FirstShowingColoursNothingAfterASkinReloadEveryQuiltIs)
 {
     write_nfo("Quilt QuiltQuilt\r\nno match\r\nxQuiltx\r\n");
-    process_state().HighlightList.clear(); // as start-up leaves it
+    process_state().highlight_list.clear(); // as start-up leaves it
     show();
     for (int column : {0, 6, 11})
         EXPECT_EQ(colour_at(0, column), kNfoColour) << column;
 
     // A skin switch reads the settings again (one entry) and clears NfoLoaded.
     hide();
-    process_state().HighlightList = QStringLiteral("Quilt;255");
+    process_state().highlight_list = QStringLiteral("Quilt;255");
     process_state().nfo_settings.font_size = 12;
     form().NfoLoaded = false;
     show();
@@ -165,7 +165,7 @@ TEST_F(NfoWindowTest, BigFilesNulBytesLongLinesAndOddHighlightWordsLoad)
     text += QByteArray("a\0b\0\0c\r\n", 8);
     write_nfo(text);
     QStringList entries = {u";5"_qs, QString(10000, QLatin1Char('Q')) + u";1"_qs, u"Quilt;255"_qs};
-    process_state().HighlightList = entries.join(QLatin1Char(','));
+    process_state().highlight_list = entries.join(QLatin1Char(','));
     show();
     const QStringList lines = memo_lines();
     const int boxed = static_cast<int>(4 * 1024 * 1024 / line.size()) + 1;

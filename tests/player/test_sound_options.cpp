@@ -67,6 +67,6 @@ TEST(SoundOptions, BitsOfNoOptionAreDropped)
     const SoundFlags flags = flags_from_checks(checks);
     EXPECT_EQ(flags.init, 51u);
     EXPECT_EQ(flags.music, 3895u);
-    // 32 alone in InitFlags shows as no option.
+    // 32 alone in init_flags shows as no option.
     EXPECT_EQ(checks_from_flags({32, 0}), all(false));
 }

@@ -108,8 +108,8 @@ TEST_F(SoundSettings, ChecksShowTheFlagsAtEveryShowing)
     dialog->hide();
 
     // A showing after other flags shows those, and nothing counts as changed yet.
-    process_state().InitFlags = 32 | 2;
-    process_state().MusicFlags = 32 | 4;
+    process_state().init_flags = 32 | 2;
+    process_state().music_flags = 32 | 4;
     show_dialog();
     EXPECT_FALSE(dialog->options_changed);
     for (int option = 1; option <= 12; ++option)
@@ -129,8 +129,8 @@ TEST_F(SoundSettings, OkWithoutChangesOnlyCloses)
     EXPECT_GE(sound_size(), written);
 
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(process_state().InitFlags, 32u);
-    EXPECT_EQ(process_state().MusicFlags, 258u);
+    EXPECT_EQ(process_state().init_flags, 32u);
+    EXPECT_EQ(process_state().music_flags, 258u);
     EXPECT_EQ(process_state().song_end_sync, sync);
     // Not started again: the song goes on past the rows it had reached...
     EXPECT_GE(BASSMOD_MusicGetPosition() >> 16, 5u);
@@ -154,8 +154,8 @@ TEST_F(SoundSettings, ToggledTwiceRestartsTheSelectedSongFromItsStart)
     press_ok();
 
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(process_state().InitFlags, 32u);
-    EXPECT_EQ(process_state().MusicFlags, 258u);
+    EXPECT_EQ(process_state().init_flags, 32u);
+    EXPECT_EQ(process_state().music_flags, 258u);
     EXPECT_EQ(form->ListBox1->tag(), 1);
     EXPECT_EQ(playing_length(), 2);
     EXPECT_EQ(order(), 0);
@@ -176,8 +176,8 @@ TEST_F(SoundSettings, EveryOptionOrNoneGiveTheirFlagWords)
             click_option(option);
     next_output(QStringLiteral("all.raw"));
     press_ok();
-    EXPECT_EQ(process_state().InitFlags, 51u);
-    EXPECT_EQ(process_state().MusicFlags, 3895u);
+    EXPECT_EQ(process_state().init_flags, 51u);
+    EXPECT_EQ(process_state().music_flags, 3895u);
     EXPECT_NE(BASSMOD_MusicIsActive(), 0u) << "the song plays with every option";
 
     show_dialog();
@@ -187,8 +187,8 @@ TEST_F(SoundSettings, EveryOptionOrNoneGiveTheirFlagWords)
     }
     next_output(QStringLiteral("none.raw"));
     press_ok();
-    EXPECT_EQ(process_state().InitFlags, 32u);
-    EXPECT_EQ(process_state().MusicFlags, 0u);
+    EXPECT_EQ(process_state().init_flags, 32u);
+    EXPECT_EQ(process_state().music_flags, 0u);
     EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
 }
 
@@ -201,7 +201,7 @@ TEST_F(SoundSettings, LoopOptionKeepsTheSongAtItsEnd)
     show_dialog();
     click_option(6);
     press_ok();
-    EXPECT_EQ(process_state().MusicFlags, 258u | 4u);
+    EXPECT_EQ(process_state().music_flags, 258u | 4u);
     ASSERT_EQ(form->ListBox1->tag(), 0);
 
     // Our own end sync beside the player's: it tells when the end has passed twice.
@@ -249,7 +249,7 @@ TEST_F(SoundSettings, EightBitAndMonoChangeWhatIsPlayed)
     click_option(1);
     const QString eight_bit_file = next_output(QStringLiteral("eight.raw"));
     press_ok();
-    EXPECT_EQ(process_state().InitFlags, 33u);
+    EXPECT_EQ(process_state().init_flags, 33u);
     {
         const std::vector<float> eight = trim_silence(listen(eight_bit_file, 1.0, true, 2), 2);
         const std::vector<float> left = channel_of(eight, 2, 0);
@@ -264,7 +264,7 @@ TEST_F(SoundSettings, EightBitAndMonoChangeWhatIsPlayed)
     click_option(2);
     const QString mono_file = next_output(QStringLiteral("mono.raw"));
     press_ok();
-    EXPECT_EQ(process_state().InitFlags, 34u);
+    EXPECT_EQ(process_state().init_flags, 34u);
     {
         const std::vector<float> mono = trim_silence(listen(mono_file, 1.0, false, 1), 1);
         EXPECT_NEAR(frames_per_cycle(mono), cycle, cycle * 0.02);

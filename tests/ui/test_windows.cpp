@@ -164,8 +164,8 @@ TEST(Windows, MainWindowControlsAsDesigned)
     EXPECT_EQ(f.ChangeSkin1->title(), QStringLiteral("Change Skin"));
     EXPECT_FALSE(f.ChangeSkin1->menuAction()->isVisible());
 
-    EXPECT_EQ(f.FlatHint1->colour(FlatHint::ColorBorder), 5493503);
-    EXPECT_EQ(f.FlatHint1->colour(FlatHint::ColorArrow), 5493503);
+    EXPECT_EQ(f.FlatHint1->partColour(FlatHint::ColorBorder), 5493503);
+    EXPECT_EQ(f.FlatHint1->partColour(FlatHint::ColorArrow), 5493503);
     EXPECT_EQ(f.FlatHint1->font().family(), QStringLiteral("Courier"));
     EXPECT_EQ(f.FlatHint1->font().pixelSize(), 11);
     EXPECT_FALSE(f.minimize_pending);
