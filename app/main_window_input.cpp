@@ -10,9 +10,9 @@
 #include "skin/main_input.h"
 
 #include <QElapsedTimer>
-#include <cstdlib>
 #include <QKeyEvent>
 #include <QWheelEvent>
+#include <cstdlib>
 
 namespace quiltmark {
 
@@ -28,7 +28,7 @@ bool takes_commands(const TForm1& form) { return form.isVisible() && process_sta
 
 class MainWindowInput : public QObject {
 public:
-    explicit MainWindowInput(TForm1& form) : QObject(&form), form_(form), image1_(form.Image1) {}
+    explicit MainWindowInput(TForm1& form) : QObject(&form), form_(form), image1_(form.Image1) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

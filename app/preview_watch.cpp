@@ -1,12 +1,12 @@
 #include "app/preview_watch.h"
 
 #include "app/application.h"
-#include "disk/preview_folder.h"
-#include "disk/resource_folder.h"
 #include "app/skin_menu.h"
 #include "app/window_icon.h"
 #include "controls/flat_list_box.h"
 #include "controls/text_label.h"
+#include "disk/preview_folder.h"
+#include "disk/resource_folder.h"
 #include "mainwindow/playback.h"
 #include "mainwindow/tform1.h"
 #include "platform/font_table.h"
@@ -78,8 +78,8 @@ private:
         loaded_ = fingerprint;
         if (copied != UnpackResult::Done) {
             delete_switching_folder();
-            show_message(QString::fromLatin1(copied == UnpackResult::ErrorReading ? kErrorReadingFile
-                                                                                  : kErrorWritingFile));
+            show_message(
+                QString::fromLatin1(copied == UnpackResult::ErrorReading ? kErrorReadingFile : kErrorWritingFile));
             return;
         }
         const QString previous = s.resource_folder;
@@ -120,8 +120,8 @@ private:
         const std::optional<SongCatalogue>& songs = process_state().catalogue;
         const int playing = form_.ListBox1->tag();
         if (songs && playing >= 0 && playing < songs->count())
-            set_application_title(form_, playing_application_title(disk_title, songs->titles.value(playing),
-                                                                   songs->authors.value(playing)));
+            set_application_title(form_,
+                playing_application_title(disk_title, songs->titles.value(playing), songs->authors.value(playing)));
         else
             set_application_title(form_, disk_title);
     }

@@ -73,9 +73,9 @@ void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing)
     TForm2* nfo = TForm2::instance();
     TForm4* exit_window = TForm4::instance();
     load_skin_folder({&form.skinned, nfo ? &nfo->skinned : nullptr, exit_window ? &exit_window->skinned : nullptr},
-                     {skin_file(folder, QStringLiteral("mainskin.ini")), skin_file(folder, QStringLiteral("nfoskin.ini")),
-                      skin_file(folder, QStringLiteral("exitskin.ini"))},
-                     missing);
+        {skin_file(folder, QStringLiteral("mainskin.ini")), skin_file(folder, QStringLiteral("nfoskin.ini")),
+            skin_file(folder, QStringLiteral("exitskin.ini"))},
+        missing);
     if (nfo)
         nfo->NfoLoaded = false;
     read_general_settings(form, skin_file(folder, QStringLiteral("generell.ini")), false);

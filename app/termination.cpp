@@ -32,7 +32,7 @@ void catch_termination_signals()
         return;
     if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -51,8 +51,7 @@ void install_termination_handlers()
     auto* notifier = new QSocketNotifier(pipe_fds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char buffer[16];
-        while (::read(pipe_fds[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(pipe_fds[0], buffer, sizeof buffer) > 0) { }
         // exit() leaves the main loop and every nested one (modal windows, boxes).
         QCoreApplication::exit(128 + received_signal.load());
     });
@@ -70,8 +69,8 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
     previous_message_handler(type, context, text); // Qt's own output unless someone else's
     static bool ending = false;
     // Qt's warning of a broken connection comes from the user-interface thread.
-    if (type == QtDebugMsg || type == QtInfoMsg || ending || QThread::currentThread() != qApp->thread() ||
-        !display_connection_lost())
+    if (type == QtDebugMsg || type == QtInfoMsg || ending || QThread::currentThread() != qApp->thread()
+        || !display_connection_lost())
         return;
     ending = true;
     if (display_clean_up)

@@ -17,8 +17,8 @@ QImage quiltmark_icon(int size)
 {
     // Four by four patches in the demo skin's warm colours, with a dark seam
     // between them and round the edge, so the shape reads at 16 pixels too.
-    static constexpr std::array<QRgb, 4> kPatches = {qRgb(0xE8, 0xA3, 0x3D), qRgb(0x8C, 0x3B, 0x2E),
-                                                    qRgb(0xF2, 0xD4, 0x8F), qRgb(0x3E, 0x6B, 0x73)};
+    static constexpr std::array<QRgb, 4> kPatches = {
+        qRgb(0xE8, 0xA3, 0x3D), qRgb(0x8C, 0x3B, 0x2E), qRgb(0xF2, 0xD4, 0x8F), qRgb(0x3E, 0x6B, 0x73)};
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);

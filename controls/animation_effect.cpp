@@ -3,12 +3,12 @@
 #include "controls/animation_figures.h"
 #include "platform/screen_lines.h"
 
-#include <QEvent>
-#include <QRandomGenerator>
 #include <QCoreApplication>
-#include <QScreen>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
+#include <QRandomGenerator>
+#include <QScreen>
 
 #include <algorithm>
 #include <chrono>

@@ -86,7 +86,7 @@ AnimationFigure animation_figure(EffectType type, const QRect& window, double t,
                 const double f = 1.0 - k / 12.0;
                 const double a = (1.0 - t) * (pi / 2) * (k / 6.0);
                 arm << QPointF(c.x() + f * (d.x() * std::cos(a) - d.y() * std::sin(a)),
-                               c.y() + f * (d.x() * std::sin(a) + d.y() * std::cos(a)))
+                    c.y() + f * (d.x() * std::sin(a) + d.y() * std::cos(a)))
                            .toPoint();
             }
             figure.push_back(arm);
@@ -108,7 +108,7 @@ AnimationFigure animation_figure(EffectType type, const QRect& window, double t,
                 const double hw = std::max((cw - 1) / 2.0 * t, 0.5);
                 const double hh = std::max((ch - 1) / 2.0 * t, 0.5);
                 figure.push_back(closed({QPointF(at.x() - hw, at.y() - hh), QPointF(at.x() + hw, at.y() - hh),
-                                         QPointF(at.x() + hw, at.y() + hh), QPointF(at.x() - hw, at.y() + hh)}));
+                    QPointF(at.x() + hw, at.y() + hh), QPointF(at.x() - hw, at.y() + hh)}));
             }
         }
         break;

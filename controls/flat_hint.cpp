@@ -86,8 +86,7 @@ protected:
                 cancel();
             break;
         case QEvent::Leave:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()
-                && watched != window_.get())
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && watched != window_.get())
                 cancel();
             break;
         case QEvent::ToolTipChange:
@@ -239,10 +238,7 @@ void FlatHint::setPartColour(int part, ColourNumber colour)
         colours_[part] = colour;
 }
 
-ColourNumber FlatHint::partColour(int part) const
-{
-    return part >= 0 && part <= 3 ? colours_[part] : colours::black;
-}
+ColourNumber FlatHint::partColour(int part) const { return part >= 0 && part <= 3 ? colours_[part] : colours::black; }
 
 void FlatHint::setFont(const QFont& font) { font_ = font; }
 QFont FlatHint::font() const { return font_; }

@@ -65,8 +65,8 @@ FlatHintLayout flat_hint_layout(const QString& text, const FlatHintLook& look, H
 }
 
 FlatHintWindow::FlatHintWindow()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
-                           | Qt::WindowTransparentForInput)
+    : QWidget(
+        nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);

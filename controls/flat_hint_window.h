@@ -25,9 +25,9 @@ struct FlatHintLook {
 };
 
 struct FlatHintLayout {
-    QSize size;        // whole hint
+    QSize size; // whole hint
     QRect arrow_column;
-    QRect text_rect;   // where the wrapped text is drawn
+    QRect text_rect; // where the wrapped text is drawn
 };
 
 constexpr int kHintArrowColumnWidth = 12;

@@ -209,8 +209,8 @@ void FlatListBox::paintEvent(QPaintEvent*)
     if (w <= 0 || h <= 0)
         return;
     QPainter painter(this);
-    const bool see_through = transparent_ == TransparentMode::Always
-                             || (transparent_ == TransparentMode::NotFocused && !hasFocus());
+    const bool see_through =
+        transparent_ == TransparentMode::Always || (transparent_ == TransparentMode::NotFocused && !hasFocus());
     const QRect inside(1, 1, w - 2, h - 2);
     if (!see_through) {
         painter.fillRect(rect(), colour_from_number(color_));

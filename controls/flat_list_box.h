@@ -101,8 +101,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    int rows_top() const;           // y of the first row
-    int row_at(int y) const;        // entry index under y, -1 for none
+    int rows_top() const;    // y of the first row
+    int row_at(int y) const; // entry index under y, -1 for none
     int max_top_index() const;
     void scroll_by(int rows);
     void snap_height();

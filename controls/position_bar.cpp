@@ -34,18 +34,20 @@ QColor run(const QColor& from, const QColor& to, int i, int columns)
     if (columns <= 1)
         return from;
     const int n = columns - 1;
-    return QColor(mix(from.red(), to.red(), i, n), mix(from.green(), to.green(), i, n),
-                  mix(from.blue(), to.blue(), i, n));
+    return QColor(
+        mix(from.red(), to.red(), i, n), mix(from.green(), to.green(), i, n), mix(from.blue(), to.blue(), i, n));
 }
 
 } // namespace
 
-QColor position_bar_gradient(BarColorStyle style, int x, int width, const QColor& c1, const QColor& c2,
-                             const QColor& c3)
+QColor position_bar_gradient(
+    BarColorStyle style, int x, int width, const QColor& c1, const QColor& c2, const QColor& c3)
 {
     switch (style) {
-    case BarColorStyle::OneColor: return c1;
-    case BarColorStyle::TwoColors: return run(c1, c2, x, width);
+    case BarColorStyle::OneColor:
+        return c1;
+    case BarColorStyle::TwoColors:
+        return run(c1, c2, x, width);
     case BarColorStyle::ThreeColors: {
         const int half = width / 2;
         if (x < half)
@@ -56,10 +58,7 @@ QColor position_bar_gradient(BarColorStyle style, int x, int width, const QColor
     return c1;
 }
 
-PositionBar::PositionBar(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+PositionBar::PositionBar(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void PositionBar::setMin(int value)
 {
@@ -114,23 +113,59 @@ bool PositionBar::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void PositionBar::setBarColor1(ColourNumber c) { bar1_ = c; update(); }
+void PositionBar::setBarColor1(ColourNumber c)
+{
+    bar1_ = c;
+    update();
+}
 ColourNumber PositionBar::barColor1() const { return bar1_; }
-void PositionBar::setBarColor2(ColourNumber c) { bar2_ = c; update(); }
+void PositionBar::setBarColor2(ColourNumber c)
+{
+    bar2_ = c;
+    update();
+}
 ColourNumber PositionBar::barColor2() const { return bar2_; }
-void PositionBar::setBarColor3(ColourNumber c) { bar3_ = c; update(); }
+void PositionBar::setBarColor3(ColourNumber c)
+{
+    bar3_ = c;
+    update();
+}
 ColourNumber PositionBar::barColor3() const { return bar3_; }
-void PositionBar::setBackgroundColor(ColourNumber c) { background_ = c; update(); }
+void PositionBar::setBackgroundColor(ColourNumber c)
+{
+    background_ = c;
+    update();
+}
 ColourNumber PositionBar::backgroundColor() const { return background_; }
-void PositionBar::setBorderColor1(ColourNumber c) { border1_ = c; update(); }
+void PositionBar::setBorderColor1(ColourNumber c)
+{
+    border1_ = c;
+    update();
+}
 ColourNumber PositionBar::borderColor1() const { return border1_; }
-void PositionBar::setBorderColor2(ColourNumber c) { border2_ = c; update(); }
+void PositionBar::setBorderColor2(ColourNumber c)
+{
+    border2_ = c;
+    update();
+}
 ColourNumber PositionBar::borderColor2() const { return border2_; }
-void PositionBar::setBarColorStyle(BarColorStyle style) { style_ = style; update(); }
+void PositionBar::setBarColorStyle(BarColorStyle style)
+{
+    style_ = style;
+    update();
+}
 BarColorStyle PositionBar::barColorStyle() const { return style_; }
-void PositionBar::setShowBorder(bool on) { show_border_ = on; update(); }
+void PositionBar::setShowBorder(bool on)
+{
+    show_border_ = on;
+    update();
+}
 bool PositionBar::showBorder() const { return show_border_; }
-void PositionBar::setShowPosText(bool on) { show_pos_text_ = on; update(); }
+void PositionBar::setShowPosText(bool on)
+{
+    show_pos_text_ = on;
+    update();
+}
 bool PositionBar::showPosText() const { return show_pos_text_; }
 
 void PositionBar::paintEvent(QPaintEvent*)

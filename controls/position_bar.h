@@ -89,7 +89,7 @@ int position_bar_filled_width(int min, int max, double position, int inner_width
 // ThreeColors: the first width / 2 columns run from c1 (first column) to c2 (last
 // column of that half), the other columns from c2 to c3 (last column); TwoColors: c1
 // to c2 over all columns; OneColor: c1. Evenly per red, green and blue, rounded.
-QColor position_bar_gradient(BarColorStyle style, int x, int width, const QColor& c1,
-                             const QColor& c2, const QColor& c3);
+QColor position_bar_gradient(
+    BarColorStyle style, int x, int width, const QColor& c1, const QColor& c2, const QColor& c3);
 
 } // namespace quiltmark

@@ -32,7 +32,7 @@ QColor edge_fade_colour(int x, int width, int fade, const QColor& background, co
     if (d <= 0)
         return background;
     return QColor(blend(background.red(), text.red(), d, fade), blend(background.green(), text.green(), d, fade),
-                  blend(background.blue(), text.blue(), d, fade));
+        blend(background.blue(), text.blue(), d, fade));
 }
 
 int scrolling_text_left(int offset, int text_width, int width, TextDirection direction)
@@ -190,9 +190,15 @@ const QImage& ScrollingText::text_image()
     const QFontMetrics metrics(font(), this);
     int top = 0;
     switch (layout_) {
-    case TextLayout::Top: top = 0; break;
-    case TextLayout::Center: top = (height() - metrics.height()) / 2; break;
-    case TextLayout::Bottom: top = height() - metrics.height(); break;
+    case TextLayout::Top:
+        top = 0;
+        break;
+    case TextLayout::Center:
+        top = (height() - metrics.height()) / 2;
+        break;
+    case TextLayout::Bottom:
+        top = height() - metrics.height();
+        break;
     }
     p.drawText(text_margin_, top + metrics.ascent(), text_);
     return text_image_;

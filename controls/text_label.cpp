@@ -31,15 +31,9 @@ void TextLabel::setFontColor(ColourNumber colour)
     setPalette(p);
 }
 
-int TextLabel::captionWidth() const
-{
-    return QFontMetrics(font(), this).horizontalAdvance(text());
-}
+int TextLabel::captionWidth() const { return QFontMetrics(font(), this).horizontalAdvance(text()); }
 
-void TextLabel::fitToCaption()
-{
-    resize(captionWidth(), QFontMetrics(font(), this).height());
-}
+void TextLabel::fitToCaption() { resize(captionWidth(), QFontMetrics(font(), this).height()); }
 
 void TextLabel::mousePressEvent(QMouseEvent* event)
 {

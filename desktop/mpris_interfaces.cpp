@@ -11,7 +11,7 @@
 
 namespace quiltmark {
 
-MprisRootInterface::MprisRootInterface(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
+MprisRootInterface::MprisRootInterface(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) { }
 
 QString MprisRootInterface::Identity() const { return service_->now().disk_title; }
 
@@ -27,9 +27,7 @@ void MprisRootInterface::Quit()
         service_->actions().quit();
 }
 
-MprisPlayerInterface::MprisPlayerInterface(MprisService* service) : QDBusAbstractAdaptor(service), service_(service)
-{
-}
+MprisPlayerInterface::MprisPlayerInterface(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) { }
 
 QString MprisPlayerInterface::PlaybackStatus() const { return playback_status(service_->now().state); }
 
@@ -115,6 +113,6 @@ void MprisPlayerInterface::seek_to(qlonglong position_us)
     emit Seeked(Position());
 }
 
-void MprisPlayerInterface::OpenUri(const QString&) {}
+void MprisPlayerInterface::OpenUri(const QString&) { }
 
 } // namespace quiltmark

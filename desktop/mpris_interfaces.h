@@ -63,7 +63,7 @@ public:
 
     QString PlaybackStatus() const;
     double Rate() const { return 1.0; }
-    void setRate(double) {} // the music plays at its own speed
+    void setRate(double) { } // the music plays at its own speed
     QVariantMap Metadata() const;
     double Volume() const;
     void setVolume(double volume);

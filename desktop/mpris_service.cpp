@@ -16,14 +16,14 @@ std::unique_ptr<MprisService> MprisService::start(TForm1& form, WindowActions ac
     return start_on(QDBusConnection::sessionBus(), form, std::move(actions));
 }
 
-std::unique_ptr<MprisService> MprisService::start_on(const QDBusConnection& connection, TForm1& form,
-                                                     WindowActions actions)
+std::unique_ptr<MprisService> MprisService::start_on(
+    const QDBusConnection& connection, TForm1& form, WindowActions actions)
 {
     if (!connection.isConnected())
         return nullptr;
     std::unique_ptr<MprisService> service(new MprisService(connection, form, std::move(actions)));
-    if (!service->connection_.registerObject(QString::fromLatin1(kMprisPath), service.get(),
-                                             QDBusConnection::ExportAdaptors))
+    if (!service->connection_.registerObject(
+            QString::fromLatin1(kMprisPath), service.get(), QDBusConnection::ExportAdaptors))
         return nullptr;
     if (!service->connection_.registerService(service->bus_name_)) {
         service->connection_.unregisterObject(QString::fromLatin1(kMprisPath));
@@ -85,8 +85,7 @@ void MprisService::send_changes(const char* interface, const QVariantMap& change
     if (changed.isEmpty())
         return;
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kMprisPath),
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("PropertiesChanged"));
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
     signal << QString::fromLatin1(interface) << changed << QStringList();
     connection_.send(signal);
 }

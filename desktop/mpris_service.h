@@ -42,8 +42,8 @@ public:
     // or the name is taken (then nothing stays registered).
     static std::unique_ptr<MprisService> start(TForm1& form, WindowActions actions);
     // As start(), on the bus of `connection`.
-    static std::unique_ptr<MprisService> start_on(const QDBusConnection& connection, TForm1& form,
-                                                  WindowActions actions);
+    static std::unique_ptr<MprisService> start_on(
+        const QDBusConnection& connection, TForm1& form, WindowActions actions);
     // Leaves the bus: the object and the name are given up.
     ~MprisService() override;
 

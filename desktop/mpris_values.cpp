@@ -7,10 +7,7 @@
 
 namespace quiltmark {
 
-QString mpris_bus_name(qint64 pid)
-{
-    return QStringLiteral("org.mpris.MediaPlayer2.quiltmark.instance%1").arg(pid);
-}
+QString mpris_bus_name(qint64 pid) { return QStringLiteral("org.mpris.MediaPlayer2.quiltmark.instance%1").arg(pid); }
 
 QString playback_status(PlayingState state)
 {
@@ -30,11 +27,11 @@ QVariantMap mpris_metadata(const NowPlaying& now)
     QVariantMap metadata;
     if (now.song < 0) {
         metadata.insert(QStringLiteral("mpris:trackid"),
-                        QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
+            QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
         return metadata;
     }
     metadata.insert(QStringLiteral("mpris:trackid"),
-                    QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/quiltmark/song/%1").arg(now.song + 1))));
+        QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/quiltmark/song/%1").arg(now.song + 1))));
     metadata.insert(QStringLiteral("xesam:title"), now.title);
     metadata.insert(QStringLiteral("xesam:artist"), QStringList{now.author});
     if (now.length_ms >= 0)

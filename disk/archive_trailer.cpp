@@ -7,8 +7,7 @@ namespace quiltmark {
 namespace {
 std::uint32_t read_be32(const unsigned char* p)
 {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8)
-         | std::uint32_t{p[3]};
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 void write_be32(unsigned char* p, std::uint32_t v)
 {
@@ -38,7 +37,7 @@ std::optional<ArchiveTrailer> read_archive_trailer(QFile& file)
     std::array<unsigned char, ArchiveTrailer::kSize> bytes{};
     if (size < static_cast<qint64>(ArchiveTrailer::kSize) || !file.seek(size - ArchiveTrailer::kSize)
         || file.read(reinterpret_cast<char*>(bytes.data()), ArchiveTrailer::kSize)
-               != static_cast<qint64>(ArchiveTrailer::kSize))
+            != static_cast<qint64>(ArchiveTrailer::kSize))
         return std::nullopt;
     return decode_archive_trailer(bytes);
 }

@@ -90,8 +90,7 @@ void run(Worker& work)
     unpack.resource_folder = create_resource_folder();
     // Once told, the library is the start-up's to release: the worker leaves it alone.
     bool library_told = false;
-    const FirstEntry library{QString::fromLatin1(kMusicLibraryFileName),
-                             [&work, &library_told](const QString& path) {
+    const FirstEntry library{QString::fromLatin1(kMusicLibraryFileName), [&work, &library_told](const QString& path) {
                                  work.music_library.open(path);
                                  library_told = true;
                                  work.tell(&Worker::library_done);
@@ -107,8 +106,7 @@ void run(Worker& work)
     work.tell(&Worker::unpacked);
     if (!library_told) { // not unpacked first: missing, or not written whole
         if (load_library)
-            work.music_library.open(
-                resolve_nocase(add_backslash(folder), QString::fromLatin1(kMusicLibraryFileName)));
+            work.music_library.open(resolve_nocase(add_backslash(folder), QString::fromLatin1(kMusicLibraryFileName)));
         work.tell(&Worker::library_done);
     }
     remove_stale_resource_folders(work.temp_folder);

@@ -36,11 +36,11 @@ int lock_abandoned_marker(int folder_fd, uid_t owner)
     const int fd = ::openat(folder_fd, kFolderMarkerName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened { };
+    struct stat named { };
     // The permission is checked here, not left to open(): root opens any file.
     const bool counts = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == owner
-                     && (opened.st_mode & S_IWUSR) != 0;
+        && (opened.st_mode & S_IWUSR) != 0;
     if (counts && ::flock(fd, LOCK_EX | LOCK_NB) == 0
         && ::fstatat(folder_fd, kFolderMarkerName, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(opened, named))
         return fd;

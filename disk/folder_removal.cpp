@@ -49,7 +49,7 @@ void remove_contents(int folder_fd, const char* keep, int depth)
 
 void remove_at(int parent_fd, const char* name, int depth)
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstatat(parent_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     if (!S_ISDIR(st.st_mode)) {

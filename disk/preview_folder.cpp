@@ -29,7 +29,7 @@ bool list_names(const QByteArray& folder, std::vector<QByteArray>& names)
 
 bool is_real_folder(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -42,14 +42,14 @@ void add_fingerprint(const QByteArray& folder, const QByteArray& relative, QByte
     }
     for (const QByteArray& name : names) {
         const QByteArray path = folder + '/' + name;
-        struct stat st {};
+        struct stat st { };
         if (::stat(path.constData(), &st) != 0)
             ::lstat(path.constData(), &st); // a dangling link is still an entry
         out += relative + name + ' ' + QByteArray::number(static_cast<qulonglong>(st.st_mode)) + ' '
-             + QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ' '
-             + QByteArray::number(static_cast<qlonglong>(st.st_size)) + ' '
-             + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.'
-             + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec)) + '\n';
+            + QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ' '
+            + QByteArray::number(static_cast<qlonglong>(st.st_size)) + ' '
+            + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.'
+            + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec)) + '\n';
         if (is_real_folder(path))
             add_fingerprint(path, relative + name + '/', out);
     }
@@ -84,7 +84,7 @@ UnpackResult copy_tree(const QByteArray& from, const QByteArray& to)
     for (const QByteArray& name : names) {
         const QByteArray source = from + '/' + name;
         const QByteArray target = to + '/' + name;
-        struct stat st {};
+        struct stat st { };
         if (::stat(source.constData(), &st) != 0)
             return UnpackResult::ErrorReading;
         UnpackResult result = UnpackResult::Done;
@@ -125,7 +125,7 @@ QString previewed_folder()
 QByteArray folder_fingerprint(const QString& folder)
 {
     const QByteArray root = native(folder);
-    struct stat st {};
+    struct stat st { };
     if (::stat(root.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return {};
     QByteArray out = "/\n";
@@ -133,9 +133,6 @@ QByteArray folder_fingerprint(const QString& folder)
     return out;
 }
 
-UnpackResult copy_folder_tree(const QString& from, const QString& to)
-{
-    return copy_tree(native(from), native(to));
-}
+UnpackResult copy_folder_tree(const QString& from, const QString& to) { return copy_tree(native(from), native(to)); }
 
 } // namespace quiltmark

@@ -15,10 +15,7 @@ namespace {
 
 // A position the program cannot seek to (negative as a signed 32-bit number).
 // Kept on purpose: docs/NAMES.md, "Texts with their spelling".
-[[noreturn]] void seek_error()
-{
-    throw QuiltError(QStringLiteral("I/O error 131"));
-}
+[[noreturn]] void seek_error() { throw QuiltError(QStringLiteral("I/O error 131")); }
 
 CopyStats copy_archive(QFile& disk, QFile& copy, std::uint32_t length)
 {
@@ -45,8 +42,8 @@ CopyStats copy_archive(QFile& disk, QFile& copy, std::uint32_t length)
 
 } // namespace
 
-UnpackResult unpack_resources(const QString& disk_path, const QString& resource_folder,
-                              const UnzipEndHandler& on_end, CopyStats* stats, const FirstEntry* first)
+UnpackResult unpack_resources(const QString& disk_path, const QString& resource_folder, const UnzipEndHandler& on_end,
+    CopyStats* stats, const FirstEntry* first)
 {
     QFile disk(disk_path);
     if (!disk.open(QIODevice::ReadOnly))

@@ -33,8 +33,7 @@ struct CopyStats {
 // gives an empty copy. Throws QuiltError ("I/O error 131") when the trailer cannot be read or holds a
 // position at or above 2^31. `on_end` receives each unpacked file; `first` is
 // unpacked before the others (see extract_zip).
-UnpackResult unpack_resources(const QString& disk_path, const QString& resource_folder,
-                              const UnzipEndHandler& on_end, CopyStats* stats = nullptr,
-                              const FirstEntry* first = nullptr);
+UnpackResult unpack_resources(const QString& disk_path, const QString& resource_folder, const UnzipEndHandler& on_end,
+    CopyStats* stats = nullptr, const FirstEntry* first = nullptr);
 
 } // namespace quiltmark

@@ -20,7 +20,7 @@ namespace quiltmark {
 QString resource_folder_name(const QString& temp_folder, std::uint32_t n)
 {
     return add_backslash(temp_folder) + QStringLiteral("QTX")
-         + QStringLiteral("%1").arg(n, 3, 16, QLatin1Char('0')).toUpper();
+        + QStringLiteral("%1").arg(n, 3, 16, QLatin1Char('0')).toUpper();
 }
 
 namespace {
@@ -98,7 +98,7 @@ void delete_folder_tree(const QString& folder)
     const QByteArray name = slash < 0 ? path : path.mid(slash + 1);
     const int parent_fd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent_fd >= 0) {
-        struct stat st {};
+        struct stat st { };
         const int folder_fd = ::openat(parent_fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (folder_fd >= 0) {
             // The marker goes last: a clean-up cut short leaves a folder that the

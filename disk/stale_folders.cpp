@@ -40,7 +40,7 @@ bool remove_if_stale(int temp_fd, const char* name, uid_t owner)
     const int folder_fd = ::openat(temp_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (folder_fd < 0)
         return false;
-    struct stat folder {};
+    struct stat folder { };
     bool removed = false;
     if (::fstat(folder_fd, &folder) == 0 && folder.st_uid == owner && (folder.st_mode & S_IRWXU) == S_IRWXU) {
         const int marker_fd = lock_abandoned_marker(folder_fd, owner);
@@ -48,7 +48,7 @@ bool remove_if_stale(int temp_fd, const char* name, uid_t owner)
             remove_folder_contents(folder_fd, kFolderMarkerName);
             ::unlinkat(folder_fd, kFolderMarkerName, 0);
             // The folder itself, when the name still leads to the one emptied.
-            struct stat named {};
+            struct stat named { };
             if (::fstatat(temp_fd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == folder.st_dev
                 && named.st_ino == folder.st_ino)
                 removed = ::unlinkat(temp_fd, name, AT_REMOVEDIR) == 0;

@@ -66,8 +66,8 @@ bool unpack_entry(zip_t* archive, zip_uint64_t index, const QString& path)
 
 // Unpacks entry `index`; returns the path of the file written whole, or an
 // empty string (a folder, a skipped entry, a failed one).
-QString extract_entry(zip_t* archive, zip_uint64_t index, const QDir& target, const QString& archive_path,
-                      const UnzipEndHandler& on_end)
+QString extract_entry(
+    zip_t* archive, zip_uint64_t index, const QDir& target, const QString& archive_path, const UnzipEndHandler& on_end)
 {
     const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     if (!raw_name)
@@ -137,8 +137,8 @@ bool is_safe_entry_name(const QString& name)
     return true;
 }
 
-bool extract_zip(const QString& archive_path, const QString& target_folder, const UnzipEndHandler& on_end,
-                 const FirstEntry* first)
+bool extract_zip(
+    const QString& archive_path, const QString& target_folder, const UnzipEndHandler& on_end, const FirstEntry* first)
 {
     int error = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(

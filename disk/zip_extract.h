@@ -17,7 +17,7 @@ using UnzipEndHandler = std::function<void(const QString& name, bool crc_ok)>;
 // An entry unpacked before all others, and what follows as soon as it is written
 // whole (the early start loads the music library while the rest is unpacked).
 struct FirstEntry {
-    QString name;                                      // compared without regard to case
+    QString name;                                     // compared without regard to case
     std::function<void(const QString& path)> written; // not called when it is missing or broken
 };
 
@@ -25,7 +25,7 @@ struct FirstEntry {
 // unpacked then). Errors of single entries are dropped. Entries are unpacked in
 // the archive's order, `first` (if given and present) before all of them.
 bool extract_zip(const QString& archive, const QString& target_folder, const UnzipEndHandler& on_end,
-                 const FirstEntry* first = nullptr);
+    const FirstEntry* first = nullptr);
 
 // Whether an entry name may be unpacked under a folder: relative, no ".."
 // component, no drive or root. Names use '/' or '\' as separators.

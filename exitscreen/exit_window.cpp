@@ -27,7 +27,8 @@ void close_unless_dragged(TForm4& form)
 // Closing is requested at once and carried out when the press handling has returned.
 void request_close(TForm4& form)
 {
-    QMetaObject::invokeMethod(&form, [&form] { close_unless_dragged(form); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &form, [&form] { close_unless_dragged(form); }, Qt::QueuedConnection);
 }
 
 // FormClose: the fade-out, then the music pauses and the volume found at start
@@ -44,7 +45,7 @@ void exit_form_close(TForm4& form)
 
 class HideWatcher : public QObject {
 public:
-    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) { }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Hide)

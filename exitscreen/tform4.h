@@ -16,7 +16,7 @@ class TForm4 : public SingleForm<TForm4> {
 public:
     explicit TForm4(QWidget* parent = nullptr);
 
-    PictureBox* Image1; // 0,0 186x181
+    PictureBox* Image1;                // 0,0 186x181
     AnimationEffect* AnimationEffect1; // Delay 100, Frames 6
 
     SkinnedWindow skinned;

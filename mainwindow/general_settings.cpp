@@ -45,7 +45,7 @@ QFont with_face_and_size(QFont font, const QString& name, int points)
 // title, places and sizes, then the songs. `ini` is the whole file.
 class SettingsReader {
 public:
-    SettingsReader(TForm1& form, const IniFile& ini) : form_(form), ini_(ini) {}
+    SettingsReader(TForm1& form, const IniFile& ini) : form_(form), ini_(ini) { }
 
     void colours();
     void fonts();
@@ -57,8 +57,7 @@ private:
     std::int32_t integer(const char* section, const QString& key, std::int64_t fallback) const
     {
         return ini_.read_integer(QLatin1String(section), key,
-                                 static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                     fallback, INT32_MIN, INT32_MAX)));
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(fallback, INT32_MIN, INT32_MAX)));
     }
     QString text(const char* section, const QString& key, const QString& fallback) const
     {
@@ -67,8 +66,7 @@ private:
     // Whether `key` holds a number (both fallbacks lose against a present value).
     bool has_number(const char* section, const QString& key) const
     {
-        return ini_.read_integer(QLatin1String(section), key, 0)
-               == ini_.read_integer(QLatin1String(section), key, 1);
+        return ini_.read_integer(QLatin1String(section), key, 0) == ini_.read_integer(QLatin1String(section), key, 1);
     }
     void place_left(QWidget& w, const QString& key) { w.move(clamp_coordinate(integer("Posi", key, w.x())), w.y()); }
     void place_top(QWidget& w, const QString& key) { w.move(w.x(), clamp_coordinate(integer("Posi", key, w.y()))); }
@@ -102,8 +100,8 @@ void SettingsReader::colours()
     list.setPartColour(FlatListBox::ColorItemsRect, background);
     list.setColor(background);
     list.setPartColour(FlatListBox::ColorItemsSelect, integer("Color", QStringLiteral("modlist select"), 16777215));
-    list.setPartColour(FlatListBox::ColorBorder,
-                   integer("Color", QStringLiteral("modlist border"), list.colorItemsRect()));
+    list.setPartColour(
+        FlatListBox::ColorBorder, integer("Color", QStringLiteral("modlist border"), list.colorItemsRect()));
     const ColourNumber list_text = integer("Color", QStringLiteral("modlist"), list.fontColor());
     list.setFontColor(list_text);
     list.setPartColour(FlatListBox::ColorArrow, list_text);
@@ -214,9 +212,10 @@ void SettingsReader::songs(bool full_load)
         read = read_song_catalogue(ini_);
     const int count = read ? read->count() : list.count();
 
-    list.setTransparentMode(ini_.read_bool(QStringLiteral("Misc"), QStringLiteral("trans"), true) // list drawn over the skin unless trans=0
-                                ? TransparentMode::Always
-                                : TransparentMode::None);
+    list.setTransparentMode(
+        ini_.read_bool(QStringLiteral("Misc"), QStringLiteral("trans"), true) // list drawn over the skin unless trans=0
+            ? TransparentMode::Always
+            : TransparentMode::None);
     fit_song_list(list, count, list_placed_top_, list_target_height_); // list placed and sized for its songs
 
     ProcessState& state = process_state();
@@ -230,7 +229,7 @@ void SettingsReader::songs(bool full_load)
 
     static const SongCatalogue no_songs;
     fill_song_list(list, state.catalogue ? *state.catalogue : no_songs); // the list's entries from the catalogue
-    shrink_song_list(list, list_target_height_); // list shortened to its target height
+    shrink_song_list(list, list_target_height_);                         // list shortened to its target height
 }
 
 } // namespace

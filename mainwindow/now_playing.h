@@ -19,15 +19,15 @@ enum class PlayingState {
 
 struct NowPlaying {
     PlayingState state = PlayingState::Stopped;
-    int song = -1;             // catalogue index of the song started last (the list's Tag), -1 for none
-    QString title;             // its catalogue entry; empty without a song
+    int song = -1; // catalogue index of the song started last (the list's Tag), -1 for none
+    QString title; // its catalogue entry; empty without a song
     QString author;
-    std::int64_t length_ms = -1; // the loaded music's playing time as the library estimates it; -1 unknown
+    std::int64_t length_ms = -1;  // the loaded music's playing time as the library estimates it; -1 unknown
     std::int64_t position_ms = 0; // where it plays (see below)
-    bool can_seek = false;     // music is loaded and the library can move it to a time
-    int volume = 0;            // 0..100
-    int song_count = 0;        // entries of the song catalogue
-    QString disk_title;        // the caption of `title`: the disk's name
+    bool can_seek = false;        // music is loaded and the library can move it to a time
+    int volume = 0;               // 0..100
+    int song_count = 0;           // entries of the song catalogue
+    QString disk_title;           // the caption of `title`: the disk's name
 };
 
 // Reads the state now. With the library's time calls the position is the time

@@ -41,9 +41,8 @@ bool load_and_start(const QString& file_name, PositionBar& bar)
 double bar_position()
 {
     const std::uint32_t word = BASSMOD_MusicGetPosition();
-    const std::uint32_t rows = music_library_has_time() && word != kNoPosition
-                                   ? BASSMOD_MusicGetOrderRows(word & 0xFFFF)
-                                   : 0;
+    const std::uint32_t rows =
+        music_library_has_time() && word != kNoPosition ? BASSMOD_MusicGetOrderRows(word & 0xFFFF) : 0;
     return shown_fine_position(word, rows);
 }
 
@@ -160,8 +159,7 @@ void ProgressBar1MouseDown(TForm1& form, int x)
 void sndtimerTimer(TForm1& form)
 {
     form.sndtimer->stop();
-    if (const auto volume =
-            ramp_volume(static_cast<int>(BASSMOD_GetVolume()), process_state().start_up_volume)) {
+    if (const auto volume = ramp_volume(static_cast<int>(BASSMOD_GetVolume()), process_state().start_up_volume)) {
         BASSMOD_SetVolume(static_cast<std::uint32_t>(*volume));
         form.sndtimer->start();
     }
@@ -209,10 +207,10 @@ void connect_playback(TForm1& form)
     });
     // Kept on purpose: docs/NAMES.md, "The song list plays on a single release".
     QObject::connect(form.ListBox1, &FlatListBox::mouseUp, &form,
-                     [window](Qt::MouseButton, int, int) { ListBox1DblClick(*window); });
+        [window](Qt::MouseButton, int, int) { ListBox1DblClick(*window); });
     form.ProgressBar1->setHintSource(bar_hint);
     QObject::connect(form.ProgressBar1, &PositionBar::mousePressed, &form,
-                     [window](Qt::MouseButton, int x, int) { ProgressBar1MouseDown(*window, x); });
+        [window](Qt::MouseButton, int x, int) { ProgressBar1MouseDown(*window, x); });
     QObject::connect(form.Timer1, &QTimer::timeout, &form, [window] { Timer1Timer(*window); });
     QObject::connect(form.sndtimer, &QTimer::timeout, &form, [window] { sndtimerTimer(*window); });
 }

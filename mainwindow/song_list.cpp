@@ -31,7 +31,7 @@ void fill_song_list(FlatListBox& list, const SongCatalogue& catalogue)
     list.clearItems();
     list.setItems(catalogue.count(), [metrics, width, titles = catalogue.titles, authors = catalogue.authors](int i) {
         return dot_leader_entry(titles.at(i), authors.value(i), width,
-                                [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+            [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
     });
     if (selected >= 0 && selected < list.count())
         list.setItemIndex(selected);
@@ -40,8 +40,7 @@ void fill_song_list(FlatListBox& list, const SongCatalogue& catalogue)
 void shrink_song_list(FlatListBox& list, int target)
 {
     shrink_height(
-        target, [&list] { return list.height(); },
-        [&list](int h) { list.resize(list.width(), std::max(h, 0)); });
+        target, [&list] { return list.height(); }, [&list](int h) { list.resize(list.width(), std::max(h, 0)); });
 }
 
 } // namespace quiltmark

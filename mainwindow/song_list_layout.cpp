@@ -11,8 +11,8 @@ namespace {
 
 int clamp_to_int(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // No entry gets more dots than this, however wide the list.
@@ -30,8 +30,8 @@ SongListFit song_list_fit(int count, int item_height, int top, int height)
     return {true, top, height};
 }
 
-QString dot_leader_entry(const QString& title, const QString& author, int list_width,
-                         const std::function<int(const QString&)>& text_width)
+QString dot_leader_entry(
+    const QString& title, const QString& author, int list_width, const std::function<int(const QString&)>& text_width)
 {
     const QString leader = title + QStringLiteral("..");
     const QString tail = author + QLatin1Char('.');
@@ -73,8 +73,7 @@ QString dot_leader_entry(const QString& title, const QString& author, int list_w
     return leader + QString(high, QLatin1Char('.')) + author;
 }
 
-void shrink_height(int target, const std::function<int()>& height,
-                   const std::function<void(int)>& set_height)
+void shrink_height(int target, const std::function<int()>& height, const std::function<void(int)>& set_height)
 {
     int k = 1;
     int current = height();

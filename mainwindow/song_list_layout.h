@@ -28,15 +28,14 @@ SongListFit song_list_fit(int count, int item_height, int top, int height);
 // absurd width would otherwise take forever). The count is not walked dot by dot:
 // it is guessed from the width of a dot and then found exactly around the guess,
 // the same count as the walk's as long as every dot makes the text wider.
-QString dot_leader_entry(const QString& title, const QString& author, int list_width,
-                         const std::function<int(const QString&)>& text_width);
+QString dot_leader_entry(
+    const QString& title, const QString& author, int list_width, const std::function<int(const QString&)>& text_width);
 
 // The shrinking walk: k = 1; while height() > target: set_height(height() - k), k + 1.
 // The steps grow (1, 2, 3, ...). The height is read back after every step, as the
 // control may snap it. Stops as well when a step does not lower the height (the
 // control is at its smallest), so a target below the control's minimum cannot loop
 // forever.
-void shrink_height(int target, const std::function<int()>& height,
-                   const std::function<void(int)>& set_height);
+void shrink_height(int target, const std::function<int()>& height, const std::function<void(int)>& set_height);
 
 } // namespace quiltmark

@@ -19,7 +19,7 @@
 namespace quiltmark {
 
 namespace {
-constexpr ColourNumber kMainBackground = 8470567;   // red 39, green 64, blue 129
+constexpr ColourNumber kMainBackground = 8470567;     // red 39, green 64, blue 129
 constexpr ColourNumber kScrollerBackground = 5121539; // red 3, green 38, blue 78
 constexpr ColourNumber kItemsRect = 33023;            // red 255, green 128, blue 0
 constexpr ColourNumber kHintBorder = 5493503;         // red 255, green 210, blue 83

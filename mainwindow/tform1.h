@@ -27,20 +27,20 @@ class TForm1 : public SingleForm<TForm1> {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    PictureBox* Image1;         // 0,0 377x251, popup menu PopupMenu1
-    ScrollingText* scrl;        // 15,156 265x18
-    TextLabel* title;           // 320,48 16x13, caption "title"
-    PositionBar* ProgressBar1;  // 16,24 265x11
-    FlatListBox* ListBox1;      // 184,24 153x80
+    PictureBox* Image1;        // 0,0 377x251, popup menu PopupMenu1
+    ScrollingText* scrl;       // 15,156 265x18
+    TextLabel* title;          // 320,48 16x13, caption "title"
+    PositionBar* ProgressBar1; // 16,24 265x11
+    FlatListBox* ListBox1;     // 184,24 153x80
     AnimationEffect* AnimationEffect1;
-    QTimer* sndtimer;           // off, 1 ms
-    QTimer* Timer1;             // off, 1000 ms
-    QMenu* PopupMenu1;          // "Sound Settings", "Change Skin"
+    QTimer* sndtimer;  // off, 1 ms
+    QTimer* Timer1;    // off, 1000 ms
+    QMenu* PopupMenu1; // "Sound Settings", "Change Skin"
     QAction* SoundSettings1;
-    QMenu* ChangeSkin1;         // submenu of skins; hidden until it has more than one item
+    QMenu* ChangeSkin1; // submenu of skins; hidden until it has more than one item
     FlatHint* FlatHint1;
 
-    SkinnedWindow skinned;        // the window's skin engine (Image1, scrl and title presses go to it)
+    SkinnedWindow skinned;         // the window's skin engine (Image1, scrl and title presses go to it)
     bool minimize_pending = false; // set by BUTTON_MIN, consumed by Timer1
     QString application_title;     // the title playback set; shown with a pause mark while paused
 

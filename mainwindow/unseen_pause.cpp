@@ -45,10 +45,7 @@ private:
         window_->installEventFilter(this);
     }
 
-    bool can_be_seen() const
-    {
-        return form_.isVisible() && !form_.isMinimized() && (!window_ || window_->isExposed());
-    }
+    bool can_be_seen() const { return form_.isVisible() && !form_.isMinimized() && (!window_ || window_->isExposed()); }
 
     // Stopping uses only the scroller and the timer: the window's last hide comes
     // while it is being destroyed, when they are still there and the rest may not be.

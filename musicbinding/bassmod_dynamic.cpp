@@ -36,7 +36,7 @@ struct ExportedPointer<Result(Parameters...)> {
 
 // The library's entry points with the C signatures it exports.
 struct EntryPoints {
-#define BASSMOD_ADDRESS(name, result, parameters, arguments, changes, reports) \
+#define BASSMOD_ADDRESS(name, result, parameters, arguments, changes, reports)                                         \
     ExportedPointer<result parameters>::type name = nullptr;
     BASSMOD_ENTRY_POINTS(BASSMOD_ADDRESS)
     BASSMOD_TIME_ENTRY_POINTS(BASSMOD_ADDRESS)
@@ -197,12 +197,11 @@ bool start_music_library(const QString& resource_folder, std::uint32_t init_flag
 
 // ---- Wrappers ----
 
-#define BASSMOD_WRAPPER(name, result, parameters, arguments, changes, reports)  \
-    result BASSMOD_##name parameters                                           \
-    {                                                                          \
-        return call_entry_point<result>(bound(&EntryPoints::name), MusicChanges::changes, \
-                                        PlaybackReport::reports,                               \
-                                        [&](const EntryPoints& e) { return e.name arguments; }); \
+#define BASSMOD_WRAPPER(name, result, parameters, arguments, changes, reports)                                         \
+    result BASSMOD_##name parameters                                                                                   \
+    {                                                                                                                  \
+        return call_entry_point<result>(bound(&EntryPoints::name), MusicChanges::changes, PlaybackReport::reports,     \
+            [&](const EntryPoints& e) { return e.name arguments; });                                                   \
     }
 BASSMOD_ENTRY_POINTS(BASSMOD_WRAPPER)
 BASSMOD_TIME_ENTRY_POINTS(BASSMOD_WRAPPER)

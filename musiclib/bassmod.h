@@ -43,13 +43,13 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  if defined(BASSMOD_BUILDING)
-#    define BASSMOD_API __declspec(dllexport)
-#  else
-#    define BASSMOD_API __declspec(dllimport)
-#  endif
+#if defined(BASSMOD_BUILDING)
+#define BASSMOD_API __declspec(dllexport)
 #else
-#  define BASSMOD_API __attribute__((visibility("default")))
+#define BASSMOD_API __declspec(dllimport)
+#endif
+#else
+#define BASSMOD_API __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
@@ -60,28 +60,28 @@ extern "C" {
 #define BASSMOD_VERSION_WORD 0x00030001u
 
 /* ---- Error codes (BASSMOD_ErrorGetCode) ---- */
-#define BASSMOD_OK                   0  /* the last call succeeded */
-#define BASSMOD_ERROR_NOT_INIT       1  /* BASSMOD_Init has not succeeded */
-#define BASSMOD_ERROR_DEVICE         2  /* no such output device */
-#define BASSMOD_ERROR_DRIVER         3  /* the output could not be opened */
-#define BASSMOD_ERROR_PARAMETER      4  /* a value outside its range */
-#define BASSMOD_ERROR_FILE_OPEN      5  /* missing, unreadable, not a regular file, or shorter than offset + length */
-#define BASSMOD_ERROR_FORMAT         6  /* empty, or not a module libopenmpt opens */
-#define BASSMOD_ERROR_MEMORY         7  /* out of memory, or a file too large to be a module (over 256 MiB) */
-#define BASSMOD_ERROR_NO_MUSIC       8  /* no music is loaded */
-#define BASSMOD_ERROR_NOT_PLAYING    9  /* the music is not playing (pause) */
-#define BASSMOD_ERROR_POSITION      10  /* no such order or row */
-#define BASSMOD_ERROR_SYNC_TYPE     11  /* unknown sync type */
-#define BASSMOD_ERROR_HANDLE        12  /* no sync with that handle */
-#define BASSMOD_ERROR_WRONG_THREAD  13  /* BASSMOD_Init or BASSMOD_Free called from a sync procedure */
-#define BASSMOD_ERROR_UNKNOWN       99  /* anything else */
+#define BASSMOD_OK 0                  /* the last call succeeded */
+#define BASSMOD_ERROR_NOT_INIT 1      /* BASSMOD_Init has not succeeded */
+#define BASSMOD_ERROR_DEVICE 2        /* no such output device */
+#define BASSMOD_ERROR_DRIVER 3        /* the output could not be opened */
+#define BASSMOD_ERROR_PARAMETER 4     /* a value outside its range */
+#define BASSMOD_ERROR_FILE_OPEN 5     /* missing, unreadable, not a regular file, or shorter than offset + length */
+#define BASSMOD_ERROR_FORMAT 6        /* empty, or not a module libopenmpt opens */
+#define BASSMOD_ERROR_MEMORY 7        /* out of memory, or a file too large to be a module (over 256 MiB) */
+#define BASSMOD_ERROR_NO_MUSIC 8      /* no music is loaded */
+#define BASSMOD_ERROR_NOT_PLAYING 9   /* the music is not playing (pause) */
+#define BASSMOD_ERROR_POSITION 10     /* no such order or row */
+#define BASSMOD_ERROR_SYNC_TYPE 11    /* unknown sync type */
+#define BASSMOD_ERROR_HANDLE 12       /* no sync with that handle */
+#define BASSMOD_ERROR_WRONG_THREAD 13 /* BASSMOD_Init or BASSMOD_Free called from a sync procedure */
+#define BASSMOD_ERROR_UNKNOWN 99      /* anything else */
 
 /* ---- Output flags (BASSMOD_Init) ----
  * Unknown bits are ignored. */
-#define BASSMOD_INIT_8BIT      1u   /* 8-bit unsigned samples instead of 16-bit signed */
-#define BASSMOD_INIT_MONO      2u   /* one channel instead of two: (left + right) / 2 */
-#define BASSMOD_INIT_NO_SYNCS 16u   /* no sync procedure is ever called while initialised so */
-#define BASSMOD_INIT_PLAYER   32u   /* always passed by the player; has no effect here */
+#define BASSMOD_INIT_8BIT 1u      /* 8-bit unsigned samples instead of 16-bit signed */
+#define BASSMOD_INIT_MONO 2u      /* one channel instead of two: (left + right) / 2 */
+#define BASSMOD_INIT_NO_SYNCS 16u /* no sync procedure is ever called while initialised so */
+#define BASSMOD_INIT_PLAYER 32u   /* always passed by the player; has no effect here */
 
 /* ---- Music flags (BASSMOD_MusicLoad, BASSMOD_MusicPlayEx) ----
  * Each flag has an audible effect; where libopenmpt has no switch of exactly
@@ -90,22 +90,22 @@ extern "C" {
  *
  * Volume ramping (softening of sudden volume changes, which otherwise click):
  *   neither RAMP bit: no ramping at all (libopenmpt ramping strength 0).       */
-#define BASSMOD_MUSIC_RAMP           1u  /* libopenmpt's recommended ramps (strength -1) */
-#define BASSMOD_MUSIC_RAMP_SOFT      2u  /* longer, softer ramps (strength 5); wins over RAMP */
+#define BASSMOD_MUSIC_RAMP 1u      /* libopenmpt's recommended ramps (strength -1) */
+#define BASSMOD_MUSIC_RAMP_SOFT 2u /* longer, softer ramps (strength 5); wins over RAMP */
 /* Looping: at the end of the song it starts again where the song loops to
  * (the restart position, or the target of the last jump), the end sync fires
  * each time and the music stays active. Without it the music stops at the end
  * (libopenmpt "play.at_end" = "stop"; with it "continue"). */
-#define BASSMOD_MUSIC_LOOP           4u
+#define BASSMOD_MUSIC_LOOP 4u
 /* Mixing like FastTracker 2: linear interpolation between sample points
  * (interpolation filter length 2) instead of libopenmpt's 8-tap windowed sinc. */
-#define BASSMOD_MUSIC_FT2            16u
+#define BASSMOD_MUSIC_FT2 16u
 /* Sound like ProTracker 1 on an Amiga 500: MOD-type modules go through
  * libopenmpt's Amiga resampler emulation ("render.resampler.emulate_amiga",
  * type "a500", with its low-pass filter); other formats are mixed without
  * interpolation (filter length 1), as the Amiga's sound chip plays samples.
  * Wins over FT2 when both are set. */
-#define BASSMOD_MUSIC_PT1            32u
+#define BASSMOD_MUSIC_PT1 32u
 /* Position changes (BASSMOD_MusicSetPosition, BASSMOD_MusicPlayEx) stop every
  * sounding note; the music sounds again from the next note on. Without it the
  * notes that would be sounding at the new position, had the music been played
@@ -117,8 +117,8 @@ extern "C" {
  *   type 2: each side gets the other side phase-inverted at half level
  *           (L' = L - R/2, R' = R - L/2), a wider stereo image.
  * Type 2 wins when both are set. */
-#define BASSMOD_MUSIC_SURROUND1      512u
-#define BASSMOD_MUSIC_SURROUND2     1024u
+#define BASSMOD_MUSIC_SURROUND1 512u
+#define BASSMOD_MUSIC_SURROUND2 1024u
 /* A jump effect to an earlier order stops the music (the end sync fires with
  * data 0), even when it jumps into a part not played yet. Without it such a
  * jump is followed; a jump back into rows already played is the song's end
@@ -132,7 +132,7 @@ extern "C" {
 #define BASSMOD_SYNC_POSITION 0u
 /* Fires when the music reaches its end: data 0 when it stops there, 1 when it
  * loops (BASSMOD_MUSIC_LOOP). param is ignored (pass 0). */
-#define BASSMOD_SYNC_END      2u
+#define BASSMOD_SYNC_END 2u
 
 /* A sync procedure. Runs on the audio thread (see Threads above).
  *   handle: the sync's handle, data: see the sync type, user: as given. */
@@ -190,8 +190,7 @@ BASSMOD_API int BASSMOD_SetVolume(uint32_t volume);
  * Amplification, stereo separation and position scaler start at their
  * defaults. Returns Boolean; on failure the music loaded before (if any)
  * stays loaded. Errors: NOT_INIT, PARAMETER, FILE_OPEN, FORMAT, MEMORY. */
-BASSMOD_API int BASSMOD_MusicLoad(int mem, const void* file, uint32_t offset, uint32_t length,
-                                  uint32_t flags);
+BASSMOD_API int BASSMOD_MusicLoad(int mem, const void* file, uint32_t offset, uint32_t length, uint32_t flags);
 
 /* Frees the music and its syncs. Harmless when none is loaded. */
 BASSMOD_API void BASSMOD_MusicFree(void);
@@ -256,8 +255,7 @@ BASSMOD_API uint32_t BASSMOD_MusicGetPosition(void);
  * music (BASSMOD_MusicFree and BASSMOD_MusicLoad remove it). Returns the sync's
  * handle, never 0, or 0 on failure. Errors: NO_MUSIC, SYNC_TYPE, PARAMETER
  * (proc NULL). */
-BASSMOD_API uint32_t BASSMOD_MusicSetSync(uint32_t type, uint32_t param, BASSMOD_SYNCPROC* proc,
-                                          uint32_t user);
+BASSMOD_API uint32_t BASSMOD_MusicSetSync(uint32_t type, uint32_t param, BASSMOD_SYNCPROC* proc, uint32_t user);
 
 /* Removes a sync; when this returns, its procedure is not running and will not
  * be called again. Returns Boolean. Errors: HANDLE. */

@@ -144,8 +144,8 @@ int Engine::init(int device, std::uint32_t freq, std::uint32_t flags)
     wanted.callback = audio_callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(device_name.empty() ? nullptr : device_name.c_str(), 0,
-                                                     &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(
+        device_name.empty() ? nullptr : device_name.c_str(), 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (id == 0)
         return fail(BASSMOD_ERROR_DRIVER, 0);
     device_ = id;

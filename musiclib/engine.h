@@ -52,8 +52,7 @@ public:
     std::uint32_t volume();
     int set_volume(std::uint32_t volume);
 
-    int music_load(int mem, const void* file, std::uint32_t offset, std::uint32_t length,
-                   std::uint32_t flags);
+    int music_load(int mem, const void* file, std::uint32_t offset, std::uint32_t length, std::uint32_t flags);
     void music_free();
     int music_play();
     int music_play_ex(std::uint32_t pos, std::int32_t flags, int reset);
@@ -70,8 +69,7 @@ public:
     std::uint32_t music_get_time();
     int music_set_time(std::uint32_t ms);
     std::uint32_t music_get_order_rows(std::uint32_t order);
-    std::uint32_t music_set_sync(std::uint32_t type, std::uint32_t param, BASSMOD_SYNCPROC* proc,
-                                 std::uint32_t user);
+    std::uint32_t music_set_sync(std::uint32_t type, std::uint32_t param, BASSMOD_SYNCPROC* proc, std::uint32_t user);
     int music_remove_sync(std::uint32_t handle);
 
     // The SDL audio callback's body (audio thread).

@@ -19,8 +19,7 @@ constexpr int max_channels = 256; // every channel libopenmpt mixes, background 
 
 } // namespace
 
-int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uint32_t length,
-                       std::uint32_t flags)
+int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uint32_t length, std::uint32_t flags)
 {
     {
         std::lock_guard lock(lock_);
@@ -319,8 +318,8 @@ std::uint32_t Engine::music_get_position()
     return static_cast<std::uint32_t>(order_ & 0xFFFF) | static_cast<std::uint32_t>(row_part << 16);
 }
 
-std::uint32_t Engine::music_set_sync(std::uint32_t type, std::uint32_t param, BASSMOD_SYNCPROC* proc,
-                                     std::uint32_t user)
+std::uint32_t Engine::music_set_sync(
+    std::uint32_t type, std::uint32_t param, BASSMOD_SYNCPROC* proc, std::uint32_t user)
 {
     if (type != BASSMOD_SYNC_POSITION && type != BASSMOD_SYNC_END)
         return fail(BASSMOD_ERROR_SYNC_TYPE, 0u);

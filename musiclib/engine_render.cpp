@@ -57,8 +57,8 @@ std::size_t Engine::render_locked(std::uint8_t* out, std::size_t frames, Pending
     while (done < frames && state_ == State::playing) {
         const std::size_t wanted = std::min(chunk_frames, frames - done);
         // 16-bit stereo at unity gain without surround: straight into the output.
-        const bool direct = !format_.eight_bit && !format_.mono && gain_from == unity_gain && gain == unity_gain &&
-                            settings_.surround == Surround::none;
+        const bool direct = !format_.eight_bit && !format_.mono && gain_from == unity_gain && gain == unity_gain
+            && settings_.surround == Surround::none;
         std::int16_t* const target = direct ? reinterpret_cast<std::int16_t*>(out + done * frame_bytes) : chunk_.data();
         std::size_t got = 0;
         try {
@@ -68,7 +68,8 @@ std::size_t Engine::render_locked(std::uint8_t* out, std::size_t frames, Pending
         }
         if (got > 0) {
             if (!direct)
-                convert_frames(chunk_.data(), got, gain_from, gain, settings_.surround, format_, out + done * frame_bytes);
+                convert_frames(
+                    chunk_.data(), got, gain_from, gain, settings_.surround, format_, out + done * frame_bytes);
             gain_from = gain;
             done += got;
             frames_in_row_ += got;

@@ -15,7 +15,7 @@ namespace {
 
 class StdFile {
 public:
-    explicit StdFile(std::FILE* file) : file_(file) {}
+    explicit StdFile(std::FILE* file) : file_(file) { }
     ~StdFile()
     {
         if (file_)
@@ -31,8 +31,8 @@ private:
 
 // Reads `length` bytes (0 = to the end) from `offset` of a regular file into
 // `data`. Returns BASSMOD_OK or an error code.
-int read_regular_file(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length,
-                      std::vector<std::uint8_t>& data)
+int read_regular_file(
+    const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length, std::vector<std::uint8_t>& data)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || ec)
@@ -63,8 +63,7 @@ int read_regular_file(const std::filesystem::path& path, std::uint64_t offset, s
 
 } // namespace
 
-int read_module_file(const char* path, std::uint32_t offset, std::uint32_t length,
-                     std::vector<std::uint8_t>& data)
+int read_module_file(const char* path, std::uint32_t offset, std::uint32_t length, std::vector<std::uint8_t>& data)
 {
     const std::string given(path);
     if (given.empty())

@@ -8,7 +8,7 @@ namespace quiltmark {
 
 class NullLog : private std::streambuf, public std::ostream {
 public:
-    NullLog() : std::ostream(this) {}
+    NullLog() : std::ostream(this) { }
 
 protected:
     int overflow(int c) override { return c; }

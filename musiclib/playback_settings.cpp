@@ -41,8 +41,7 @@ PlaybackSettings playback_settings(std::uint32_t flags)
 void apply_playback_settings(openmpt::module_ext& module, const PlaybackSettings& s)
 {
     module.set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, s.ramping_strength);
-    module.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH,
-                            s.interpolation_filter_length);
+    module.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, s.interpolation_filter_length);
     module.ctl_set_boolean("render.resampler.emulate_amiga", s.emulate_amiga);
     module.ctl_set_text("render.resampler.emulate_amiga_type", s.amiga_a500 ? "a500" : "auto");
     module.ctl_set_text("play.at_end", s.loop ? "continue" : "stop");

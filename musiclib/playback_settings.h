@@ -18,15 +18,15 @@ enum class Surround {
 };
 
 struct PlaybackSettings {
-    int ramping_strength = 0;             // RENDER_VOLUMERAMPING_STRENGTH: 0 off, -1 default, 1..10 softer
-    int interpolation_filter_length = 8;  // RENDER_INTERPOLATIONFILTER_LENGTH: 1, 2, 4 or 8 taps
-    bool emulate_amiga = false;           // "render.resampler.emulate_amiga"
-    bool amiga_a500 = false;              // "render.resampler.emulate_amiga_type": "a500", else "auto"
-    bool loop = false;                    // "play.at_end": "continue", else "stop"
-    bool stop_notes_on_seek = false;      // stop every note after a position change
-    bool sync_samples_on_seek = true;     // "seek.sync_samples" (the opposite of the above)
-    Surround surround = Surround::none;   // applied when converting to the output format
-    bool stop_on_backjump = false;        // checked by the renderer after each chunk
+    int ramping_strength = 0;            // RENDER_VOLUMERAMPING_STRENGTH: 0 off, -1 default, 1..10 softer
+    int interpolation_filter_length = 8; // RENDER_INTERPOLATIONFILTER_LENGTH: 1, 2, 4 or 8 taps
+    bool emulate_amiga = false;          // "render.resampler.emulate_amiga"
+    bool amiga_a500 = false;             // "render.resampler.emulate_amiga_type": "a500", else "auto"
+    bool loop = false;                   // "play.at_end": "continue", else "stop"
+    bool stop_notes_on_seek = false;     // stop every note after a position change
+    bool sync_samples_on_seek = true;    // "seek.sync_samples" (the opposite of the above)
+    Surround surround = Surround::none;  // applied when converting to the output format
+    bool stop_on_backjump = false;       // checked by the renderer after each chunk
 
     bool operator==(const PlaybackSettings&) const = default;
 };

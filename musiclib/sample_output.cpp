@@ -40,7 +40,7 @@ std::uint32_t output_gain(std::uint32_t volume, std::uint32_t amplify)
 }
 
 void convert_frames(const std::int16_t* in, std::size_t frames, std::uint32_t gain_from, std::uint32_t gain_to,
-                    Surround surround, const OutputFormat& format, std::uint8_t* out)
+    Surround surround, const OutputFormat& format, std::uint8_t* out)
 {
     const bool ramp = gain_from != gain_to && frames > 0;
     if (!ramp && !format.mono && !format.eight_bit && gain_to == unity_gain && surround == Surround::none) {
@@ -51,9 +51,9 @@ void convert_frames(const std::int16_t* in, std::size_t frames, std::uint32_t ga
     for (std::size_t i = 0; i < frames; ++i) {
         std::int32_t left = in[2 * i];
         std::int32_t right = in[2 * i + 1];
-        const std::uint32_t gain =
-            ramp ? static_cast<std::uint32_t>(gain_from + step * static_cast<std::int64_t>(i) / static_cast<std::int64_t>(frames))
-                 : gain_to;
+        const std::uint32_t gain = ramp ? static_cast<std::uint32_t>(gain_from
+                                       + step * static_cast<std::int64_t>(i) / static_cast<std::int64_t>(frames))
+                                        : gain_to;
         if (gain != unity_gain) {
             left = scaled(left, gain);
             right = scaled(right, gain);

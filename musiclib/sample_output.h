@@ -34,7 +34,7 @@ constexpr std::uint32_t unity_gain = 65536;
 // high byte (rounded). Values are clipped to the sample range. With unity
 // gain, no surround and 16-bit stereo it is a copy.
 void convert_frames(const std::int16_t* stereo, std::size_t frames, std::uint32_t gain_from, std::uint32_t gain_to,
-                    Surround surround, const OutputFormat& format, std::uint8_t* out);
+    Surround surround, const OutputFormat& format, std::uint8_t* out);
 
 // Writes `frames` frames of silence.
 void fill_silence(std::uint8_t* out, std::size_t frames, const OutputFormat& format);

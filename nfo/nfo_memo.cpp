@@ -74,8 +74,8 @@ QTextCharFormat insertion_format(const QFont& font, ColourNumber colour)
 }
 
 // Gives each run its colour with `font`'s family and size, through `cursor`.
-void colour_runs(QTextCursor& cursor, const std::vector<QByteArray>& lines, const std::vector<HighlightRun>& runs,
-                 const QFont& font)
+void colour_runs(
+    QTextCursor& cursor, const std::vector<QByteArray>& lines, const std::vector<HighlightRun>& runs, const QFont& font)
 {
     if (runs.empty())
         return;
@@ -110,8 +110,8 @@ void fill_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines)
     memo.setPlainText(memo_text(lines));
 }
 
-void highlight_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines,
-                        const std::vector<HighlightRun>& runs, const QFont& font)
+void highlight_nfo_memo(
+    QTextEdit& memo, const std::vector<QByteArray>& lines, const std::vector<HighlightRun>& runs, const QFont& font)
 {
     if (runs.empty())
         return;
@@ -147,8 +147,8 @@ void set_nfo_insertion_format(QTextEdit& memo, const QFont& font, ColourNumber c
     memo.setCurrentCharFormat(insertion_format(font, colour));
 }
 
-void load_nfo_memo(QTextEdit& memo, QByteArrayView file, const QString& highlight_list,
-                   ColourNumber nfo_colour, const QFont& font)
+void load_nfo_memo(
+    QTextEdit& memo, QByteArrayView file, const QString& highlight_list, ColourNumber nfo_colour, const QFont& font)
 {
     const std::vector<QByteArray> lines = read_nfo_lines(file);
     const std::vector<HighlightRun> runs = find_highlights(lines, parse_highlight_list(highlight_list, nfo_colour));

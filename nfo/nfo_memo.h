@@ -22,8 +22,8 @@ void fill_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines);
 
 // Gives each run (columns of `lines`, as filled in) its colour, with `font`'s
 // family and size.
-void highlight_nfo_memo(QTextEdit& memo, const std::vector<QByteArray>& lines,
-                        const std::vector<HighlightRun>& runs, const QFont& font);
+void highlight_nfo_memo(
+    QTextEdit& memo, const std::vector<QByteArray>& lines, const std::vector<HighlightRun>& runs, const QFont& font);
 
 // The final formatting: `font`'s family and size for the whole text (colours
 // stay; a text already all in that font is left as it is), tab stops every 8
@@ -34,7 +34,7 @@ void apply_nfo_font(QTextEdit& memo, const QFont& font);
 // showing does it: the lines of `file` in `font` and `nfo_colour`, the entries
 // of `highlight_list` (`nfo_colour` for those without their own) coloured, and
 // the final formatting.
-void load_nfo_memo(QTextEdit& memo, QByteArrayView file, const QString& highlight_list,
-                   ColourNumber nfo_colour, const QFont& font);
+void load_nfo_memo(
+    QTextEdit& memo, QByteArrayView file, const QString& highlight_list, ColourNumber nfo_colour, const QFont& font);
 
 } // namespace quiltmark

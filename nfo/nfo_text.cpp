@@ -67,8 +67,8 @@ std::vector<HighlightEntry> parse_highlight_list(const QString& list, ColourNumb
     return entries;
 }
 
-std::vector<HighlightRun> find_highlights(const std::vector<QByteArray>& lines,
-                                          const std::vector<HighlightEntry>& entries)
+std::vector<HighlightRun> find_highlights(
+    const std::vector<QByteArray>& lines, const std::vector<HighlightEntry>& entries)
 {
     std::vector<HighlightRun> runs;
     for (std::size_t line = 0; line < lines.size(); ++line) {

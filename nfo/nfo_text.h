@@ -46,7 +46,7 @@ struct HighlightRun {
 // occurrence are blanked with code 255 in a working copy of the line, so they
 // match no later occurrence, neither of the same word nor of a later entry
 // (unless that word itself holds code 255).
-std::vector<HighlightRun> find_highlights(const std::vector<QByteArray>& lines,
-                                          const std::vector<HighlightEntry>& entries);
+std::vector<HighlightRun> find_highlights(
+    const std::vector<QByteArray>& lines, const std::vector<HighlightEntry>& entries);
 
 } // namespace quiltmark

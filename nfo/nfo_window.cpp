@@ -32,10 +32,7 @@ public:
 };
 
 // Two lines, an empty one and `message`, in the memo's insertion format.
-void show_message_lines(QTextEdit& memo, const QString& message)
-{
-    memo.setPlainText(QLatin1Char('\n') + message);
-}
+void show_message_lines(QTextEdit& memo, const QString& message) { memo.setPlainText(QLatin1Char('\n') + message); }
 
 // The NFO window's preparation: panel, colours and fonts from the NFO settings;
 // the memo empty.

@@ -22,15 +22,15 @@ class TForm2 : public SingleForm<TForm2> {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
-    PictureBox* Image1;  // 0,0 465x270
-    QFrame* Panel1;      // 8,16 449x225, no bevel, font "MS Sans Serif" 8 pt
-    QTextEdit* nfomemo;  // fills Panel1; read-only, both scroll bars, no word wrap
-    QMenu* PopupMenu1;   // the memo's menu
-    QAction* Copy1;      // "Copy", Ctrl+V
-    QAction* SelectAll1; // "Select All", Ctrl+A
-    QAction* font1;      // "Change Font"
+    PictureBox* Image1;                // 0,0 465x270
+    QFrame* Panel1;                    // 8,16 449x225, no bevel, font "MS Sans Serif" 8 pt
+    QTextEdit* nfomemo;                // fills Panel1; read-only, both scroll bars, no word wrap
+    QMenu* PopupMenu1;                 // the memo's menu
+    QAction* Copy1;                    // "Copy", Ctrl+V
+    QAction* SelectAll1;               // "Select All", Ctrl+A
+    QAction* font1;                    // "Change Font"
     AnimationEffect* AnimationEffect1; // Delay 100, Frames 6
-    QFontDialog* FontDialog1;  // "Change Font"; while it is open, FontDialog1 is the open dialog
+    QFontDialog* FontDialog1;          // "Change Font"; while it is open, FontDialog1 is the open dialog
 
     // The menu items' default actions (connected to their triggered signals):
     void Copy1Click();      // copies the memo's selection to the clipboard

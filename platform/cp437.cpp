@@ -50,10 +50,7 @@ constexpr std::array<char32_t, 256> kTable = {
 
 } // namespace
 
-const std::array<char32_t, 256>& cp437_to_unicode()
-{
-    return kTable;
-}
+const std::array<char32_t, 256>& cp437_to_unicode() { return kTable; }
 
 QString cp437_text(QByteArrayView bytes)
 {

@@ -8,8 +8,7 @@ namespace quiltmark {
 
 DynamicModule::~DynamicModule() { close(); }
 
-DynamicModule::DynamicModule(DynamicModule&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)) {}
+DynamicModule::DynamicModule(DynamicModule&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) { }
 
 DynamicModule& DynamicModule::operator=(DynamicModule&& other) noexcept
 {
@@ -37,9 +36,6 @@ void DynamicModule::close()
     }
 }
 
-void* DynamicModule::symbol(const char* name) const
-{
-    return handle_ ? dlsym(handle_, name) : nullptr;
-}
+void* DynamicModule::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 
 } // namespace quiltmark

@@ -9,8 +9,7 @@ namespace quiltmark {
 
 class QuiltError : public std::runtime_error {
 public:
-    explicit QuiltError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit QuiltError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) { }
     const QString& message() const { return message_; }
 
 private:

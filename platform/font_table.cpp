@@ -96,7 +96,7 @@ bool font_family_available(const QString& family)
 {
     const QStringList families = QFontDatabase::families();
     return std::any_of(families.begin(), families.end(),
-                       [&](const QString& f) { return f.compare(family, Qt::CaseInsensitive) == 0; });
+        [&](const QString& f) { return f.compare(family, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace quiltmark

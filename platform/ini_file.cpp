@@ -131,10 +131,7 @@ QString IniFile::SectionView::read_string(const QString& key, const QString& fal
     return value ? *value : fallback;
 }
 
-QStringList IniFile::keys(const QString& section) const
-{
-    return key_order_.value(section.toCaseFolded());
-}
+QStringList IniFile::keys(const QString& section) const { return key_order_.value(section.toCaseFolded()); }
 
 QString IniFile::read_string(const QString& section, const QString& key, const QString& fallback) const
 {

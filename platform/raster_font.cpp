@@ -13,7 +13,7 @@ constexpr std::uint16_t kTypeFont = 0x8008; // RT_FONT, numbered
 // Little-endian reads that refuse to leave `data`.
 class Reader {
 public:
-    Reader(QByteArrayView data, const char* what) : data_(data), what_(what) {}
+    Reader(QByteArrayView data, const char* what) : data_(data), what_(what) { }
 
     std::size_t size() const { return static_cast<std::size_t>(data_.size()); }
     std::uint8_t u8(std::size_t at) const
@@ -54,7 +54,8 @@ RasterFont read_fnt(QByteArrayView resource)
     else if (version == 0x0300)
         layout = {148, 6};
     else
-        throw QuiltError(QStringLiteral("font resource of unsupported version %1").arg(version, 4, 16, QLatin1Char('0')));
+        throw QuiltError(
+            QStringLiteral("font resource of unsupported version %1").arg(version, 4, 16, QLatin1Char('0')));
     fnt.need(0, layout.header_size);
     if (fnt.u16(66) & 1)
         throw QuiltError(QStringLiteral("vector fonts are not supported"));
@@ -140,8 +141,8 @@ std::vector<RasterFont> read_raster_fonts(QByteArrayView file)
             const std::size_t offset = static_cast<std::size_t>(exe.u16(at)) << shift;
             exe.need(offset, 1);
             // The last resource's padding to the alignment may be missing.
-            const std::size_t length = std::min(static_cast<std::size_t>(exe.u16(at + 2)) << shift,
-                                                exe.size() - offset);
+            const std::size_t length =
+                std::min(static_cast<std::size_t>(exe.u16(at + 2)) << shift, exe.size() - offset);
             fonts.push_back(read_fnt(exe.view(offset, length)));
         }
     }

@@ -22,10 +22,7 @@ struct ScreenLines::Private {
 
 namespace {
 
-short clamp_short(int v)
-{
-    return static_cast<short>(std::clamp(v, -32768, 32767));
-}
+short clamp_short(int v) { return static_cast<short>(std::clamp(v, -32768, 32767)); }
 
 Display* qt_display()
 {
@@ -63,8 +60,7 @@ ScreenLines::ScreenLines()
     values.subwindow_mode = IncludeInferiors;
     values.line_width = 0;
     values.plane_mask = AllPlanes;
-    p->gc = XCreateGC(p->display, p->root, GCFunction | GCSubwindowMode | GCLineWidth | GCPlaneMask,
-                      &values);
+    p->gc = XCreateGC(p->display, p->root, GCFunction | GCSubwindowMode | GCLineWidth | GCPlaneMask, &values);
     if (!p->gc) {
         if (p->own_display)
             XCloseDisplay(p->display);
@@ -91,7 +87,7 @@ bool ScreenLines::available() const { return d_ != nullptr; }
 bool ScreenLines::supported()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-           && QGuiApplication::platformName() == QLatin1String("xcb");
+        && QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 void ScreenLines::invert(const std::vector<QPolygon>& polylines)
@@ -106,8 +102,7 @@ void ScreenLines::invert(const std::vector<QPolygon>& polylines)
         points.reserve(static_cast<std::size_t>(line.size()));
         for (const QPoint& p : line)
             points.push_back(XPoint{clamp_short(p.x()), clamp_short(p.y())});
-        XDrawLines(d_->display, d_->root, d_->gc, points.data(), static_cast<int>(points.size()),
-                   CoordModeOrigin);
+        XDrawLines(d_->display, d_->root, d_->gc, points.data(), static_cast<int>(points.size()), CoordModeOrigin);
     }
 }
 
@@ -117,9 +112,6 @@ void ScreenLines::sync()
         XSync(d_->display, False);
 }
 
-QRect ScreenLines::screen_rect() const
-{
-    return d_ ? QRect(0, 0, d_->width, d_->height) : QRect();
-}
+QRect ScreenLines::screen_rect() const { return d_ ? QRect(0, 0, d_->width, d_->height) : QRect(); }
 
 } // namespace quiltmark

@@ -20,9 +20,9 @@ enum class TextEncoding { Windows1252, Utf8 };
 // above all the same; the disk maker's check names the file.
 enum class TextFault {
     None,
-    Utf16,              // a UTF-16 byte-order mark (FF FE or FE FF): no name can match
-    ZeroBytes,          // bytes of value 0: not a text file, or UTF-16 without a mark
-    MarkedButNotUtf8,   // the UTF-8 mark, but invalid UTF-8 after it: read as Windows-1252
+    Utf16,            // a UTF-16 byte-order mark (FF FE or FE FF): no name can match
+    ZeroBytes,        // bytes of value 0: not a text file, or UTF-16 without a mark
+    MarkedButNotUtf8, // the UTF-8 mark, but invalid UTF-8 after it: read as Windows-1252
 };
 
 struct SettingsText {

@@ -53,7 +53,7 @@ std::optional<std::int32_t> parse_integer(const QString& text)
         base = 16;
         ++i;
     } else if (i + 1 < n && text.at(i) == QLatin1Char('0')
-               && (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
+        && (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
         base = 16;
         i += 2;
     }
@@ -78,8 +78,8 @@ std::optional<std::int32_t> parse_integer(const QString& text)
     if (base == 10) {
         if (negative ? value > 0x80000000ull : value > 0x7FFFFFFFull)
             return std::nullopt;
-        const std::int64_t signed_value = negative ? -static_cast<std::int64_t>(value)
-                                                   : static_cast<std::int64_t>(value);
+        const std::int64_t signed_value =
+            negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
         return static_cast<std::int32_t>(signed_value);
     }
     const auto bits = static_cast<std::uint32_t>(value);

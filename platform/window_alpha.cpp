@@ -63,7 +63,7 @@ void clear_window_alpha(QWidget& window)
 
 void set_window_alpha_recorder(std::function<void(const WindowAlphaChange&)> r) { recorder() = std::move(r); }
 
-FadePace::FadePace() : next_(std::chrono::steady_clock::now()) {}
+FadePace::FadePace() : next_(std::chrono::steady_clock::now()) { }
 
 void FadePace::step_shown()
 {

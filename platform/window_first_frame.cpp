@@ -41,16 +41,15 @@ void set_window_first_frame(QWidget& window)
     if (frame.isNull() || frame.width() != attributes.width || frame.height() != attributes.height)
         return;
     XImage* image = XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<uchar*>(frame.constBits())),
-                                 static_cast<unsigned>(frame.width()), static_cast<unsigned>(frame.height()), 32,
-                                 static_cast<int>(frame.bytesPerLine()));
+        reinterpret_cast<char*>(const_cast<uchar*>(frame.constBits())), static_cast<unsigned>(frame.width()),
+        static_cast<unsigned>(frame.height()), 32, static_cast<int>(frame.bytesPerLine()));
     if (!image)
         return;
     const Pixmap pixmap = XCreatePixmap(display, id, static_cast<unsigned>(frame.width()),
-                                        static_cast<unsigned>(frame.height()), static_cast<unsigned>(attributes.depth));
+        static_cast<unsigned>(frame.height()), static_cast<unsigned>(attributes.depth));
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
     XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(frame.width()),
-              static_cast<unsigned>(frame.height()));
+        static_cast<unsigned>(frame.height()));
     XFreeGC(display, gc);
     image->data = nullptr; // the pixels belong to the QImage
     XDestroyImage(image);

@@ -36,8 +36,7 @@ void cancel_window_system_move(QWidget& window)
     request.xclient.format = 32;
     request.xclient.data.l[2] = kMoveResizeCancel;
     request.xclient.data.l[4] = kSourceApplication;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &request);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(display);
 }
 

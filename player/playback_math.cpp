@@ -92,8 +92,7 @@ QString playing_hint(const QString& title, const QString& author)
     return QStringLiteral("playing \"") + title + QStringLiteral("\" by ") + author;
 }
 
-QString playing_application_title(const QString& disk_title, const QString& title,
-                                  const QString& author)
+QString playing_application_title(const QString& disk_title, const QString& title, const QString& author)
 {
     return disk_title + QStringLiteral(" - \"") + title + QStringLiteral("\" by ") + author;
 }

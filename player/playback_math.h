@@ -57,8 +57,7 @@ std::optional<std::uint32_t> seek_order(int max, int width, int x);
 QString playing_hint(const QString& title, const QString& author);
 
 // The application title while a song plays: <disk title> - "<title>" by <author>.
-QString playing_application_title(const QString& disk_title, const QString& title,
-                                  const QString& author);
+QString playing_application_title(const QString& disk_title, const QString& title, const QString& author);
 
 // The application title as shown: `title`, followed by " (paused)" while the music
 // is paused.

@@ -25,8 +25,8 @@ struct NfoSettings {
 };
 
 struct ProcessState {
-    QString program_folder;  // folder of the executable, with trailing separator
-    QString resource_folder; // unpacked archive, without trailing separator
+    QString program_folder;      // folder of the executable, with trailing separator
+    QString resource_folder;     // unpacked archive, without trailing separator
     bool fade_available = false; // the window system can make windows translucent
     bool nfo_layered = true;     // the NFO window fades
     bool exit_layered = true;    // the exit window fades
@@ -38,8 +38,8 @@ struct ProcessState {
     std::uint32_t init_flags = 0;  // the library's output flags
     // The library's own volume when start-up found it; the exit puts it back.
     std::int32_t library_start_volume = 0;
-    bool sound_ready = false;  // the library is initialised
-    bool music_active = false; // set when a song starts, cleared by a pause
+    bool sound_ready = false;        // the library is initialised
+    bool music_active = false;       // set when a song starts, cleared by a pause
     std::uint32_t song_end_sync = 0; // handle of the end-of-song sync, 0 for none
     // Where the start-up fade and volume ramp end: 100, or the volume the disk remembers.
     std::int32_t start_up_volume = 100;
@@ -53,9 +53,6 @@ inline ProcessState& process_state()
 }
 
 // The path of a file of the resource folder, its name matched without regard to case.
-inline QString resource_file(const QString& name)
-{
-    return resolve_nocase(process_state().resource_folder, name);
-}
+inline QString resource_file(const QString& name) { return resolve_nocase(process_state().resource_folder, name); }
 
 } // namespace quiltmark

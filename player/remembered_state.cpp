@@ -106,10 +106,7 @@ QString state_folder(const QString& xdg_config_home, const QString& home)
     return QString();
 }
 
-bool state_switched_off(const QByteArray& no_state_value)
-{
-    return !no_state_value.isEmpty() && no_state_value != "0";
-}
+bool state_switched_off(const QByteArray& no_state_value) { return !no_state_value.isEmpty() && no_state_value != "0"; }
 
 QString state_file_path(const QString& disk_title)
 {

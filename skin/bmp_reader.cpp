@@ -14,10 +14,7 @@ namespace quiltmark {
 
 namespace {
 
-[[noreturn]] void invalid()
-{
-    throw QuiltError(QStringLiteral("Bitmap image is not valid"));
-}
+[[noreturn]] void invalid() { throw QuiltError(QStringLiteral("Bitmap image is not valid")); }
 
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiRle8 = 1;
@@ -232,7 +229,7 @@ void decode_row(const unsigned char* src, const Layout& l, const std::vector<QRg
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = src[2 * x] | (src[2 * x + 1] << 8);
             out[x] = qRgb(static_cast<int>(l.red.value(p)), static_cast<int>(l.green.value(p)),
-                          static_cast<int>(l.blue.value(p)));
+                static_cast<int>(l.blue.value(p)));
         }
         break;
     case 24:
@@ -245,7 +242,7 @@ void decode_row(const unsigned char* src, const Layout& l, const std::vector<QRg
             const std::uint32_t p = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8)
                 | (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
             out[x] = qRgb(static_cast<int>(l.red.value(p)), static_cast<int>(l.green.value(p)),
-                          static_cast<int>(l.blue.value(p)));
+                static_cast<int>(l.blue.value(p)));
         }
         break;
     default:
@@ -270,8 +267,8 @@ public:
     // `count` pixels of the index (RLE8) or the two alternating indices (RLE4) in `value`.
     void run(int count, unsigned value)
     {
-        const QRgb colours[2] = {bits_ == 8 ? table_[value] : table_[value >> 4],
-                                 bits_ == 8 ? table_[value] : table_[value & 0x0F]};
+        const QRgb colours[2] = {
+            bits_ == 8 ? table_[value] : table_[value >> 4], bits_ == 8 ? table_[value] : table_[value & 0x0F]};
         QRgb* out = row();
         for (int i = 0; i < count && x_ + i < width_; ++i)
             out[x_ + i] = colours[i & 1];
@@ -320,8 +317,7 @@ private:
 
 // Decodes a BI_RLE8 (`bits` 8) or BI_RLE4 (`bits` 4) stream of `size` bytes into
 // `image`; false when the stream is malformed.
-bool decode_rle(const unsigned char* data, std::int64_t size, int bits, const std::vector<QRgb>& table,
-                QImage& image)
+bool decode_rle(const unsigned char* data, std::int64_t size, int bits, const std::vector<QRgb>& table, QImage& image)
 {
     image.fill(table[0]);
     RleCursor cursor(bits, table, image);

@@ -38,14 +38,14 @@ void paint_area(QImage& shown, const QImage& from, const HotArea& area)
     // Clip in 64 bits: the numbers come straight from the skin file.
     const std::int64_t left = std::max<std::int64_t>(area.left, 0);
     const std::int64_t top = std::max<std::int64_t>(area.top, 0);
-    const std::int64_t right = std::min<std::int64_t>(
-        {std::int64_t(area.left) + area.width, shown.width(), from.width()});
-    const std::int64_t bottom = std::min<std::int64_t>(
-        {std::int64_t(area.top) + area.height, shown.height(), from.height()});
+    const std::int64_t right =
+        std::min<std::int64_t>({std::int64_t(area.left) + area.width, shown.width(), from.width()});
+    const std::int64_t bottom =
+        std::min<std::int64_t>({std::int64_t(area.top) + area.height, shown.height(), from.height()});
     if (left >= right || top >= bottom)
         return;
-    const QRect rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                     static_cast<int>(bottom - top));
+    const QRect rect(
+        static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top));
     QPainter painter(&shown);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), from, rect);

@@ -40,7 +40,7 @@ void on_message(j_common_ptr cinfo, int level)
         on_error(cinfo);
 }
 
-void on_output_message(j_common_ptr) {}
+void on_output_message(j_common_ptr) { }
 
 // What the decoding frame hands out; lives in the caller's frame.
 struct Decoded {
@@ -62,8 +62,8 @@ void cmyk_row_to_rgb(const JSAMPLE* src, int width, QRgb* out)
 
 // Runs libjpeg. Returns false when libjpeg raised an error (cinfo->err->msg_code
 // holds its code). Only trivially destructible locals live in this frame.
-bool run_decoder(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data,
-                 unsigned long size, Decoded* out, std::vector<JSAMPLE>* row_buffer)
+bool run_decoder(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data, unsigned long size,
+    Decoded* out, std::vector<JSAMPLE>* row_buffer)
 {
     if (setjmp(err->jump))
         return false;
@@ -120,7 +120,7 @@ QImage decode_jpeg(const QByteArray& input)
     Decoded decoded;
     std::vector<JSAMPLE> row_buffer;
     const bool ok = run_decoder(&cinfo, &err, reinterpret_cast<const unsigned char*>(data.constData()),
-                                static_cast<unsigned long>(data.size()), &decoded, &row_buffer);
+        static_cast<unsigned long>(data.size()), &decoded, &row_buffer);
     const int code = err.pub.msg_code;
     jpeg_destroy_decompress(&cinfo);
     if (!ok)
@@ -130,9 +130,6 @@ QImage decode_jpeg(const QByteArray& input)
     return decoded.image;
 }
 
-QImage load_jpeg_file(const QString& path)
-{
-    return decode_jpeg(read_picture_file(path));
-}
+QImage load_jpeg_file(const QString& path) { return decode_jpeg(read_picture_file(path)); }
 
 } // namespace quiltmark

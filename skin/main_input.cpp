@@ -57,13 +57,14 @@ int wheel_notches(int delta, int& remainder)
 
 QString main_keys_hint()
 {
-    return QStringLiteral("Keys:\n"
-                          "Space: pause / resume\n"
-                          "Right / Left: next / previous song\n"
-                          "Up / Down, + / -: volume\n"
-                          "N: the NFO window\n"
-                          "Return: play the selected song\n"
-                          "Wheel over the volume buttons: volume");
+    return QStringLiteral(
+        "Keys:\n"
+        "Space: pause / resume\n"
+        "Right / Left: next / previous song\n"
+        "Up / Down, + / -: volume\n"
+        "N: the NFO window\n"
+        "Return: play the selected song\n"
+        "Wheel over the volume buttons: volume");
 }
 
 } // namespace quiltmark

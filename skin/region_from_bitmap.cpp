@@ -8,10 +8,7 @@ namespace quiltmark {
 
 namespace {
 
-unsigned component(std::uint32_t colour, int shift)
-{
-    return (colour >> shift) & 0xFFu;
-}
+unsigned component(std::uint32_t colour, int shift) { return (colour >> shift) & 0xFFu; }
 
 // One fixed layout whatever came in: 32 bits per pixel, 0x??RRGGBB.
 QImage working_copy(const QImage& bitmap)
@@ -22,17 +19,13 @@ QImage working_copy(const QImage& bitmap)
         return bitmap;
     default:
         // Alpha is not part of the test; keep the colour values as they are.
-        return bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                               : QImage::Format_RGB32);
+        return bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
 }
 
 class RegionBuilder {
 public:
-    explicit RegionBuilder(const RegionBatchObserver& on_batch) : on_batch_(on_batch)
-    {
-        rects_.reserve(100);
-    }
+    explicit RegionBuilder(const RegionBatchObserver& on_batch) : on_batch_(on_batch) { rects_.reserve(100); }
 
     void add(int x0, int y, int x1)
     {
@@ -67,12 +60,9 @@ private:
 } // namespace
 
 TransparencyTest::TransparencyTest(std::uint32_t key, std::uint32_t tolerance)
-    : r_low_(component(key, 0)),
-      r_high_(std::min(255u, component(key, 0) + component(tolerance, 0))),
-      g_low_(component(key, 8)),
-      g_high_(std::min(255u, component(key, 8) + component(tolerance, 8))),
-      b_low_(component(key, 16)),
-      b_high_(std::min(255u, component(key, 16) + component(tolerance, 16)))
+    : r_low_(component(key, 0)), r_high_(std::min(255u, component(key, 0) + component(tolerance, 0))),
+      g_low_(component(key, 8)), g_high_(std::min(255u, component(key, 8) + component(tolerance, 8))),
+      b_low_(component(key, 16)), b_high_(std::min(255u, component(key, 16) + component(tolerance, 16)))
 {
 }
 
@@ -82,8 +72,8 @@ std::uint32_t colour_ref_from_rgb(QRgb rgb)
         | (static_cast<std::uint32_t>(qBlue(rgb)) << 16);
 }
 
-QRegion region_from_bitmap(const QImage& bitmap, std::uint32_t key, std::uint32_t tolerance,
-                           const RegionBatchObserver& on_batch)
+QRegion region_from_bitmap(
+    const QImage& bitmap, std::uint32_t key, std::uint32_t tolerance, const RegionBatchObserver& on_batch)
 {
     RegionBuilder builder(on_batch);
     const QImage copy = bitmap.isNull() ? QImage() : working_copy(bitmap);

@@ -42,8 +42,7 @@ public:
         const unsigned r = (rgb >> 16) & 0xFF;
         const unsigned g = (rgb >> 8) & 0xFF;
         const unsigned b = rgb & 0xFF;
-        return r >= r_low_ && r <= r_high_ && g >= g_low_ && g <= g_high_
-            && b >= b_low_ && b <= b_high_;
+        return r >= r_low_ && r <= r_high_ && g >= g_low_ && g <= g_high_ && b >= b_low_ && b <= b_high_;
     }
 
 private:
@@ -58,7 +57,7 @@ using RegionBatchObserver = std::function<void(int rect_count)>;
 
 inline constexpr int kRegionBatchSize = 2000;
 
-QRegion region_from_bitmap(const QImage& bitmap, std::uint32_t key, std::uint32_t tolerance,
-                           const RegionBatchObserver& on_batch = {});
+QRegion region_from_bitmap(
+    const QImage& bitmap, std::uint32_t key, std::uint32_t tolerance, const RegionBatchObserver& on_batch = {});
 
 } // namespace quiltmark

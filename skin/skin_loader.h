@@ -38,10 +38,10 @@ struct LoadedSkin {
     std::int32_t area_count = 0;
     HotAreaTable areas;
     bool has_mask = false;
-    std::uint32_t key = 0;   // colour reference 0x00BBGGRR the region was cut with
-    QSize size;              // the window's and the picture control's size
-    QRegion region;          // the window's shape, in window pixels
-    QImage shown;            // the picture the window shows (mouse_up, copied on its first change)
+    std::uint32_t key = 0; // colour reference 0x00BBGGRR the region was cut with
+    QSize size;            // the window's and the picture control's size
+    QRegion region;        // the window's shape, in window pixels
+    QImage shown;          // the picture the window shows (mouse_up, copied on its first change)
 };
 
 // Folder part of `path`, ending in its separator ('/' or '\'); empty when `path`

@@ -10,8 +10,7 @@ namespace quiltmark {
 
 QStringList skin_folder_names(const QString& resource_folder)
 {
-    return QDir(resource_folder)
-        .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    return QDir(resource_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
 }
 
 void load_skin_folder(const SwitchedWindows& windows, const SkinFolderFiles& files, MissingSkinFile missing)

@@ -123,8 +123,8 @@ private:
 
 } // namespace
 
-void start_window_drag(QWidget& window, Qt::MouseButton button, std::function<void()> on_click,
-                       std::optional<QPoint> press_at)
+void start_window_drag(
+    QWidget& window, Qt::MouseButton button, std::function<void()> on_click, std::optional<QPoint> press_at)
 {
     QWidget* top = window.window();
     if (QWidget* grabber = QWidget::mouseGrabber())

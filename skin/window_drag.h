@@ -38,7 +38,7 @@ namespace quiltmark {
 inline constexpr int kDragStartDistance = 4;
 
 void start_window_drag(QWidget& window, Qt::MouseButton button = Qt::LeftButton, std::function<void()> on_click = {},
-                       std::optional<QPoint> press_at = std::nullopt);
+    std::optional<QPoint> press_at = std::nullopt);
 void follow_pointer_drag(QWidget& window, Qt::MouseButton button, std::function<void()> on_end);
 
 } // namespace quiltmark

@@ -24,9 +24,9 @@ struct HotArea {
 using HotAreaTable = std::array<HotArea, 10>;
 
 struct WindowSkin {
-    QImage mouse_up;   // normal look; the window shows a copy of it
-    QImage mouse_on;   // look of a hot area under the pointer
-    QImage mouse_down; // look of a pressed hot area
+    QImage mouse_up;             // normal look; the window shows a copy of it
+    QImage mouse_on;             // look of a hot area under the pointer
+    QImage mouse_down;           // look of a pressed hot area
     std::int32_t area_count = 0; // Count of the last load, limited to 0..10 (surplus lines ignored)
     HotAreaTable areas;
     std::int32_t hovered_area = -1; // number of the area under the pointer, -1 for none

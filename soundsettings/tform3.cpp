@@ -5,14 +5,14 @@
 #include "skin/window_drag.h"
 #include "ui/window_setup.h"
 
-#include <QFrame>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -68,7 +68,8 @@ public:
         option.initFrom(view.viewport());
         option.rect = rect;
         option.font = view.font();
-        option.showDecorationSelected = view.style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, &view);
+        option.showDecorationSelected =
+            view.style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, &view);
         initStyleOption(&option, index);
         return option;
     }
@@ -175,8 +176,8 @@ bool TForm3::text_cut(int row) const
     if (!item)
         return false;
     const QModelIndex index = soundchecklistbox->model()->index(row, 0);
-    const int room = rows_of(*soundchecklistbox).text_room(*soundchecklistbox, index,
-                                                            soundchecklistbox->visualItemRect(item).width());
+    const int room = rows_of(*soundchecklistbox)
+                         .text_room(*soundchecklistbox, index, soundchecklistbox->visualItemRect(item).width());
     return OptionRows::text_width(*soundchecklistbox, index) > room;
 }
 

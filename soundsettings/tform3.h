@@ -24,9 +24,9 @@ class TForm3 : public SingleForm<TForm3> {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    QFrame* Panel1 = nullptr;                  // fills the window; lowered inner bevel, border width 2
-    QListWidget* soundchecklistbox = nullptr;  // fills Panel1; 12 checkable options, rows of 20 px
-    QPushButton* Button1 = nullptr;            // "OK" at 128,248 65x22 (centred the same when wider)
+    QFrame* Panel1 = nullptr;                 // fills the window; lowered inner bevel, border width 2
+    QListWidget* soundchecklistbox = nullptr; // fills Panel1; 12 checkable options, rows of 20 px
+    QPushButton* Button1 = nullptr;           // "OK" at 128,248 65x22 (centred the same when wider)
 
     // soundchecklistboxClickCheck: the user toggled the check mark of option `index`
     // (0-based), by a click on its box or text or the space key. Setting check

@@ -31,8 +31,8 @@ void set_up_picture(PictureBox& image1, SkinnedWindow& skinned, QSize size)
         skinned.Image1MouseMove(x, y);
         skinned.Image1MouseDown(button);
     });
-    QObject::connect(&image1, &PictureBox::mouseMoved, &image1,
-                     [&skinned](int x, int y) { skinned.Image1MouseMove(x, y); });
+    QObject::connect(
+        &image1, &PictureBox::mouseMoved, &image1, [&skinned](int x, int y) { skinned.Image1MouseMove(x, y); });
 }
 
 AnimationEffect* make_animation_effect(QWidget& form, int delay, int frames)

@@ -42,8 +42,8 @@ int main(int argc, char** argv)
         EffectType kind;
         const char* name;
     } kinds[] = {{EffectType::Spin, "spin"}, {EffectType::Vortex, "vortex"},
-                 {EffectType::ScatterGather, "scattergather"}, {EffectType::Spike, "spike"},
-                 {EffectType::Fireworks, "fireworks"}};
+        {EffectType::ScatterGather, "scattergather"}, {EffectType::Spike, "spike"},
+        {EffectType::Fireworks, "fireworks"}};
     double worst = 0;
     for (const auto& k : kinds) {
         const double base = run(effect, k.kind, 0);

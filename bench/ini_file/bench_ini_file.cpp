@@ -27,8 +27,8 @@ QByteArray settings_of(int megabytes, int& songs)
     songs = 0;
     while (text.size() < target / 2) {
         const QByteArray n = QByteArray::number(++songs);
-        text += "name" + n + "=Song number " + n + "\r\nAuthor" + n + " = \"Composer " + n + "\"\r\nfile" + n
-              + "=song" + n + ".xm\r\nscroller" + n + "=" + QByteArray(60, 's') + "\r\n";
+        text += "name" + n + "=Song number " + n + "\r\nAuthor" + n + " = \"Composer " + n + "\"\r\nfile" + n + "=song"
+            + n + ".xm\r\nscroller" + n + "=" + QByteArray(60, 's') + "\r\n";
     }
     for (int section = 0; text.size() < target; ++section) {
         text += "[Section " + QByteArray::number(section) + "]\r\n; a comment\r\n";
@@ -78,9 +78,10 @@ int main(int argc, char** argv)
     const double large_mb = static_cast<double>(large.size()) / (1024 * 1024);
     const double per_mb_small = median(small_times) / small_mb;
     const double per_mb_large = median(large_times) / large_mb;
-    std::printf("settings file of %.0f MB (%d songs): ratio %.2f (%.1f ms per MB against %.1f ms per MB at %.0f MB, "
-                "%.0f ms in all; median of %d rounds; goal <= %.2f)\n",
-                large_mb, large_songs, per_mb_large / per_mb_small, 1000 * per_mb_large, 1000 * per_mb_small,
-                small_mb, 1000 * median(large_times), rounds, kGoal);
+    std::printf(
+        "settings file of %.0f MB (%d songs): ratio %.2f (%.1f ms per MB against %.1f ms per MB at %.0f MB, "
+        "%.0f ms in all; median of %d rounds; goal <= %.2f)\n",
+        large_mb, large_songs, per_mb_large / per_mb_small, 1000 * per_mb_large, 1000 * per_mb_small, small_mb,
+        1000 * median(large_times), rounds, kGoal);
     return 0;
 }

@@ -214,7 +214,7 @@ int main(int argc, char** argv)
         std::sort(v->begin(), v->end());
     auto report = [](const char* what, const std::vector<double>& v) {
         std::printf("%-40s %.4f ms CPU per second of audio (best of %d; median %.4f)\n", what, v.front() * 1000.0,
-                    rounds, v[rounds / 2] * 1000.0);
+            rounds, v[rounds / 2] * 1000.0);
     };
     std::printf("module: %s\n", path.c_str());
     report("libopenmpt directly:", direct);

@@ -121,8 +121,8 @@ struct Best {
 
 void report(const char* what, const char* baseline, const Best& best)
 {
-    std::printf("%s: ratio %.2f (%.2f ms CPU against %s %.2f ms; goal: at most %.0f)\n", what,
-                best.nfo / best.plain, best.nfo * 1e3, baseline, best.plain * 1e3, kGoal);
+    std::printf("%s: ratio %.2f (%.2f ms CPU against %s %.2f ms; goal: at most %.0f)\n", what, best.nfo / best.plain,
+        best.nfo * 1e3, baseline, best.plain * 1e3, kGoal);
 }
 
 // The text the memo shows: the NFO's lines, decoded, one paragraph each.
@@ -148,7 +148,7 @@ void run_case(const char* name, const QByteArray& nfo, const QFont& font, int ro
         scrolling.add(plain_scroll, scroll_seconds(font, load));
     }
     std::printf("NFO of %s: %lld lines, %lld bytes, \"Quilt\" on every line\n", name,
-                static_cast<long long>(nfo.count('\n')), static_cast<long long>(nfo.size()));
+        static_cast<long long>(nfo.count('\n')), static_cast<long long>(nfo.size()));
     report("  loading", "setPlainText", loading);
     char scroll_name[64];
     std::snprintf(scroll_name, sizeof scroll_name, "  scrolling (%d repaints)", kScrollSteps + 1);

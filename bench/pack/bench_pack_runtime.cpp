@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <ctime>
+#include <limits>
 #include <lzma.h>
 #include <unistd.h>
 #include <utility>
@@ -60,8 +60,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const RuntimeBundle bundle = collect_runtime(QStringLiteral(QUILTMARK_PLAYER), QStringLiteral(QUILTMARK_MUSICLIB),
-                                                 default_platform_plugin());
+    const RuntimeBundle bundle = collect_runtime(
+        QStringLiteral(QUILTMARK_PLAYER), QStringLiteral(QUILTMARK_MUSICLIB), default_platform_plugin());
     if (!bundle.ok) {
         std::fprintf(stderr, "bench_pack_runtime: %s\n", qPrintable(bundle.error));
         return 1;
@@ -86,15 +86,16 @@ int main(int argc, char** argv)
     }
     const CpuTicks ticks_after = cpu_ticks();
     const double own_share = 100.0 * (process_cpu_seconds() - cpu_before) * static_cast<double>(sysconf(_SC_CLK_TCK))
-                           / static_cast<double>(std::max<std::uint64_t>(1, ticks_after.total - ticks_before.total));
+        / static_cast<double>(std::max<std::uint64_t>(1, ticks_after.total - ticks_before.total));
     std::printf("machine busy %.0f %% during the runs (all cores), %.0f %% of it this benchmark\n",
-                busy_percent(ticks_before, ticks_after), own_share);
-    std::printf("runtime compression on every core (%u threads): ratio %.3f (%.2f s against %.2f s single-threaded, "
-                "CPU %.2f s against %.2f s, %llu bytes of %d files, best of %d; goal at most 0.6)\n",
-                cores, every.seconds / single.seconds, every.seconds, single.seconds, every.cpu_seconds, single.cpu_seconds,
-                static_cast<unsigned long long>(stage.content_size()), static_cast<int>(bundle.files.size()), rounds);
+        busy_percent(ticks_before, ticks_after), own_share);
+    std::printf(
+        "runtime compression on every core (%u threads): ratio %.3f (%.2f s against %.2f s single-threaded, "
+        "CPU %.2f s against %.2f s, %llu bytes of %d files, best of %d; goal at most 0.6)\n",
+        cores, every.seconds / single.seconds, every.seconds, single.seconds, every.cpu_seconds, single.cpu_seconds,
+        static_cast<unsigned long long>(stage.content_size()), static_cast<int>(bundle.files.size()), rounds);
     std::printf("runtime size on every core: ratio %.4f (%lld bytes against %lld single-threaded; goal at most 1.03)\n",
-                static_cast<double>(every.bytes) / static_cast<double>(single.bytes), static_cast<long long>(every.bytes),
-                static_cast<long long>(single.bytes));
+        static_cast<double>(every.bytes) / static_cast<double>(single.bytes), static_cast<long long>(every.bytes),
+        static_cast<long long>(single.bytes));
     return 0;
 }

@@ -54,8 +54,8 @@ long long window_property(Display* display, Window window, const char* name, Ato
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     long long value = -1;
-    if (XGetWindowProperty(display, window, atom, 0, 1, False, type, &actual, &format, &items, &after, &data) ==
-            Success && data) {
+    if (XGetWindowProperty(display, window, atom, 0, 1, False, type, &actual, &format, &items, &after, &data) == Success
+        && data) {
         if (items == 1 && format == 32)
             value = static_cast<long long>(*reinterpret_cast<unsigned long*>(data));
         XFree(data);
@@ -86,9 +86,8 @@ public:
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         running_ = process_.waitForStarted(5000) && wait_for([this] {
-                       return window_property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK",
-                                              XA_WINDOW) > 0;
-                   });
+            return window_property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) > 0;
+        });
     }
     ~WindowManager()
     {
@@ -219,8 +218,9 @@ int main(int argc, char** argv)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     QTemporaryDir work;
     const QString disk = work.filePath("disk");
-    if (pack_demo_disk(QStringLiteral(DEMO_FOLDER), QStringLiteral(QUILTMARK_PLAYER), QStringLiteral(QUILTMARK_PACK),
-                       disk) < 0) {
+    if (pack_demo_disk(
+            QStringLiteral(DEMO_FOLDER), QStringLiteral(QUILTMARK_PLAYER), QStringLiteral(QUILTMARK_PACK), disk)
+        < 0) {
         std::fprintf(stderr, "bench_playback: packing the demo disk failed (build demo_resources first)\n");
         return 1;
     }
@@ -251,15 +251,16 @@ int main(int argc, char** argv)
     for (auto* v : {&disk_costs, &minimised_costs, &render_costs, &ratios, &minimised_ratios})
         std::sort(v->begin(), v->end());
     const std::size_t mid = ratios.size() / 2;
-    std::printf("playback cost: ratio %.1f (disk %.0f ms CPU / libopenmpt %.0f ms CPU for %d s of %s, "
-                "median of %d rounds; goal <= %.0f)\n",
-                ratios[mid], disk_costs[mid] * 1000, render_costs[mid] * 1000, seconds,
-                qPrintable(first_song()), rounds, kGoal);
+    std::printf(
+        "playback cost: ratio %.1f (disk %.0f ms CPU / libopenmpt %.0f ms CPU for %d s of %s, "
+        "median of %d rounds; goal <= %.0f)\n",
+        ratios[mid], disk_costs[mid] * 1000, render_costs[mid] * 1000, seconds, qPrintable(first_song()), rounds,
+        kGoal);
     if (with_minimised)
-        std::printf("playback cost minimised: ratio %.1f (disk %.0f ms CPU / libopenmpt %.0f ms CPU, "
-                    "median of %d rounds; goal <= %.0f)\n",
-                    minimised_ratios[mid], minimised_costs[mid] * 1000, render_costs[mid] * 1000, rounds,
-                    kMinimisedGoal);
+        std::printf(
+            "playback cost minimised: ratio %.1f (disk %.0f ms CPU / libopenmpt %.0f ms CPU, "
+            "median of %d rounds; goal <= %.0f)\n",
+            minimised_ratios[mid], minimised_costs[mid] * 1000, render_costs[mid] * 1000, rounds, kMinimisedGoal);
     else
         std::printf("playback cost minimised: not measured (needs openbox)\n");
     return 0;

@@ -83,11 +83,11 @@ int main(int argc, char** argv)
         region = region_from_bitmap(mask, 0xFFFFFF, kSkinTolerance, [&](int) { ++batches; });
     });
 
-    std::printf("mask 1920x1080, %d runs, %d batches, region of %d rectangles\n", runs, batches,
-                region.rectCount());
+    std::printf("mask 1920x1080, %d runs, %d batches, region of %d rectangles\n", runs, batches, region.rectCount());
     std::printf("plain scan          %9.3f ms\n", scan * 1e3);
     std::printf("region_from_bitmap  %9.3f ms\n", build * 1e3);
-    std::printf("region_from_bitmap: ratio %.2f (region / plain scan of the same pixels; no goal set, lower is better)\n",
-                build / scan);
+    std::printf(
+        "region_from_bitmap: ratio %.2f (region / plain scan of the same pixels; no goal set, lower is better)\n",
+        build / scan);
     return 0;
 }

@@ -130,8 +130,8 @@ bool xdotool(const QStringList& arguments)
 
 bool click(Window window, QPoint at, int button = 1)
 {
-    return xdotool({"mousemove", "--window", QString::number(window), QString::number(at.x()),
-                    QString::number(at.y()), "click", QString::number(button)});
+    return xdotool({"mousemove", "--window", QString::number(window), QString::number(at.x()), QString::number(at.y()),
+        "click", QString::number(button)});
 }
 
 bool wait_for(const std::function<bool()>& condition)
@@ -149,7 +149,7 @@ bool wait_for(const std::function<bool()>& condition)
 // Drives the running player's windows as a listener would.
 class Listener {
 public:
-    Listener(Display* display, qint64 pid, Window main) : display_(display), pid_(pid), main_(main) {}
+    Listener(Display* display, qint64 pid, Window main) : display_(display), pid_(pid), main_(main) { }
 
     // A click on "next": answered when the window's title changes.
     bool next_song()
@@ -181,8 +181,8 @@ public:
         if (!wait_for([&] { return (settings = other_window()) != 0; }))
             return false;
         QThread::msleep(100); // the window takes input once it is shown
-        return click(settings, kSurroundRow) && xdotool({"key", "space"}) && click(settings, kSoundOk) &&
-               wait_for([&] { return !other_window(); });
+        return click(settings, kSurroundRow) && xdotool({"key", "space"}) && click(settings, kSoundOk)
+            && wait_for([&] { return !other_window(); });
     }
 
 private:
@@ -225,8 +225,9 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     const QString disk = work.filePath("disk");
     QDir().mkpath(work.filePath("tmp"));
-    if (pack_demo_disk(QStringLiteral(DEMO_FOLDER), QStringLiteral(QUILTMARK_PLAYER), QStringLiteral(QUILTMARK_PACK),
-                       disk) < 0) {
+    if (pack_demo_disk(
+            QStringLiteral(DEMO_FOLDER), QStringLiteral(QUILTMARK_PLAYER), QStringLiteral(QUILTMARK_PACK), disk)
+        < 0) {
         std::fprintf(stderr, "bench_soak: packing the demo disk failed (build demo_resources first)\n");
         return 1;
     }
@@ -324,26 +325,27 @@ int main(int argc, char** argv)
         QFile log(work.filePath("player.log"));
         if (log.open(QIODevice::ReadOnly))
             std::fprintf(stderr, "bench_soak: the player ended (%s %d); its output:\n%s\n",
-                         player.exitStatus() == QProcess::NormalExit ? "status" : "crash, signal",
-                         player.exitCode(), log.readAll().constData());
+                player.exitStatus() == QProcess::NormalExit ? "status" : "crash, signal", player.exitCode(),
+                log.readAll().constData());
     }
 
-    std::printf("soak of %d s: %d skin switches, %d songs started by clicks, %d sound settings changes; %d "
-                "actions unanswered\n",
-                seconds, skins, songs, sound_changes, unanswered);
+    std::printf(
+        "soak of %d s: %d skin switches, %d songs started by clicks, %d sound settings changes; %d "
+        "actions unanswered\n",
+        seconds, skins, songs, sound_changes, unanswered);
     std::printf("peak RSS: at the start %.1f MiB, after a minute %.1f MiB, at the end %.1f MiB\n", mib(rss_start),
-                mib(rss_minute), mib(rss_end));
+        mib(rss_minute), mib(rss_end));
     // The resident memory at those moments tells growth from one passing peak.
     std::printf("resident then: %.1f MiB, %.1f MiB, %.1f MiB\n", mib(now_start), mib(now_minute), mib(now_end));
     if (rss_minute > 0)
         std::printf("growth after the first minute: %+.1f %% (goal: at most 5 %%)\n",
-                    100.0 * (rss_end - rss_minute) / rss_minute);
+            100.0 * (rss_end - rss_minute) / rss_minute);
     std::printf("sound: %ld s played, %ld silent seconds\n", heard, silent);
     const bool sound_flowed = heard >= seconds * 9 / 10;
     if (ended_early || unanswered > 0 || silent > 0 || !sound_flowed) {
         std::printf("FAILED:%s%s%s%s\n", ended_early ? " the player ended by itself" : "",
-                    unanswered ? " the player stopped answering" : "", silent ? " the sound stopped" : "",
-                    sound_flowed ? "" : " the sound output stalled");
+            unanswered ? " the player stopped answering" : "", silent ? " the sound stopped" : "",
+            sound_flowed ? "" : " the sound output stalled");
         return 1;
     }
     return 0;

@@ -52,8 +52,8 @@ QByteArray with_songs(const QByteArray& settings, const QStringList& modules, in
     for (int n = 1; n <= count; ++n) {
         const QByteArray i = QByteArray::number(n);
         out += "name" + i + "=Song number " + i + "\r\nauthor" + i + "=Composer " + i + "\r\nfile" + i + "="
-             + modules.at((n - 1) % modules.size()).toUtf8() + "\r\nscroller" + i + "=Song number " + i
-             + " by Composer " + i + "  ~  one of a long list\r\n";
+            + modules.at((n - 1) % modules.size()).toUtf8() + "\r\nscroller" + i + "=Song number " + i + " by Composer "
+            + i + "  ~  one of a long list\r\n";
     }
     return out;
 }
@@ -76,7 +76,8 @@ bool make_disk(const QString& demo, const QString& folder, int count)
     // The packer's check would try every song in the music library; the disk is
     // the demo's, which the check passes.
     return pack_disk_of(resources, demo, QStringLiteral(QUILTMARK_PLAYER), QStringLiteral(QUILTMARK_PACK),
-                        folder + "/disk", {"--no-check"}) >= 0;
+               folder + "/disk", {"--no-check"})
+        >= 0;
 }
 
 } // namespace
@@ -122,9 +123,10 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("CPU time used by ready, ms: %d songs %.0f (main thread %.1f), %d songs %.0f (main thread %.1f)\n",
-                many, median_of(lots, &Run::cpu_ms), median_of(lots, &Run::main_cpu_ms), kFew,
-                median_of(few, &Run::cpu_ms), median_of(few, &Run::main_cpu_ms));
-    std::printf("startup with %d songs: ratio %.2f (%.1f ms / %d songs %.1f ms, median of %d paired runs; goal <= %.2f)\n",
-                many, t_many / t_few, t_many, kFew, t_few, runs, kGoal);
+        many, median_of(lots, &Run::cpu_ms), median_of(lots, &Run::main_cpu_ms), kFew, median_of(few, &Run::cpu_ms),
+        median_of(few, &Run::main_cpu_ms));
+    std::printf(
+        "startup with %d songs: ratio %.2f (%.1f ms / %d songs %.1f ms, median of %d paired runs; goal <= %.2f)\n",
+        many, t_many / t_few, t_many, kFew, t_few, runs, kGoal);
     return 0;
 }

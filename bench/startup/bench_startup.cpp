@@ -41,8 +41,8 @@ int main(int argc, char** argv)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     QTemporaryDir work;
     const QString disk = work.filePath("disk");
-    const qint64 largest_module = pack_demo_disk(QStringLiteral(DEMO_FOLDER), QStringLiteral(QUILTMARK_PLAYER),
-                                                 QStringLiteral(QUILTMARK_PACK), disk);
+    const qint64 largest_module = pack_demo_disk(
+        QStringLiteral(DEMO_FOLDER), QStringLiteral(QUILTMARK_PLAYER), QStringLiteral(QUILTMARK_PACK), disk);
     if (largest_module < 0) {
         std::fprintf(stderr, "bench_startup: packing the demo disk failed (build demo_resources first)\n");
         return 1;
@@ -72,11 +72,10 @@ int main(int argc, char** argv)
     }
     std::printf("machine busy %.0f %% during the runs (all cores)\n", busy_percent(ticks_before, ticks_after));
     std::printf("disk start-up, median of %d runs, ms from process start:\n", runs);
-    const std::pair<const char*, const char*> steps[] = {
-        {"application", "application object"}, {"built", "main window built"},
-        {"unpacked", "archive unpacked"},
-        {"skin", "main skin loaded"},          {"library", "music library initialised"},
-        {"song", "first song started"},        {"show", "window shows, fade-in starts"}};
+    const std::pair<const char*, const char*> steps[] = {{"application", "application object"},
+        {"built", "main window built"}, {"unpacked", "archive unpacked"}, {"skin", "main skin loaded"},
+        {"library", "music library initialised"}, {"song", "first song started"},
+        {"show", "window shows, fade-in starts"}};
     for (const auto& [key, label] : steps) {
         const double t = median_of(player, [key = QByteArray(key)](const Run& r) {
             const auto found = r.milestones.find(key);
@@ -92,17 +91,19 @@ int main(int argc, char** argv)
     const double main_player = median_of(player, [](const Run& r) { return r.main_cpu_ms; });
     const double main_bare = median_of(bare, [](const Run& r) { return r.main_cpu_ms; });
     std::printf("CPU time used by ready, ms: disk %.0f (main thread %.1f), bare window %.0f (main thread %.1f)\n",
-                cpu_player, main_player, cpu_bare, main_bare);
+        cpu_player, main_player, cpu_bare, main_bare);
 
     const auto peak_mb = [](const Run& r) { return r.peak_kb > 0 ? static_cast<double>(r.peak_kb) / 1024.0 : -1.0; };
     const double peak_player = median_of(player, peak_mb);
     const double peak_bare = median_of(bare, peak_mb);
     const double module_mb = static_cast<double>(largest_module) / (1024.0 * 1024.0);
     const double memory_budget = kMemoryGoal * peak_bare + module_mb;
-    std::printf("startup time: ratio %.2f (disk %.1f ms / bare window %.1f ms, median of %d paired runs; goal <= %.2f)\n",
-                p / b, p, b, runs, kTimeGoal);
-    std::printf("peak memory: ratio %.2f (disk %.1f MB / (%.1f x bare window %.1f MB + largest module %.1f MB); "
-                "goal <= 1.00)\n",
-                peak_player / memory_budget, peak_player, kMemoryGoal, peak_bare, module_mb);
+    std::printf(
+        "startup time: ratio %.2f (disk %.1f ms / bare window %.1f ms, median of %d paired runs; goal <= %.2f)\n",
+        p / b, p, b, runs, kTimeGoal);
+    std::printf(
+        "peak memory: ratio %.2f (disk %.1f MB / (%.1f x bare window %.1f MB + largest module %.1f MB); "
+        "goal <= 1.00)\n",
+        peak_player / memory_budget, peak_player, kMemoryGoal, peak_bare, module_mb);
     return 0;
 }

@@ -17,22 +17,36 @@ void write_milestone(const char* name)
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     char line[80];
-    const int n = std::snprintf(line, sizeof line, "%s %lld\n", name,
-                                static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-    if (n > 0)
-        [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line, static_cast<size_t>(n));
+    const int n = std::snprintf(
+        line, sizeof line, "%s %lld\n", name, static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    if (n > 0) [[maybe_unused]]
+        const ssize_t written = ::write(STDOUT_FILENO, line, static_cast<size_t>(n));
 }
 
 void record(StartupMilestone milestone)
 {
     switch (milestone) {
-    case StartupMilestone::Application: write_milestone("application"); break;
-    case StartupMilestone::WindowBuilt: write_milestone("built"); break;
-    case StartupMilestone::Unpacked: write_milestone("unpacked"); break;
-    case StartupMilestone::SkinLoaded: write_milestone("skin"); break;
-    case StartupMilestone::LibraryReady: write_milestone("library"); break;
-    case StartupMilestone::SongPlaying: write_milestone("song"); break;
-    case StartupMilestone::WindowShown: write_milestone("show"); break;
+    case StartupMilestone::Application:
+        write_milestone("application");
+        break;
+    case StartupMilestone::WindowBuilt:
+        write_milestone("built");
+        break;
+    case StartupMilestone::Unpacked:
+        write_milestone("unpacked");
+        break;
+    case StartupMilestone::SkinLoaded:
+        write_milestone("skin");
+        break;
+    case StartupMilestone::LibraryReady:
+        write_milestone("library");
+        break;
+    case StartupMilestone::SongPlaying:
+        write_milestone("song");
+        break;
+    case StartupMilestone::WindowShown:
+        write_milestone("show");
+        break;
     }
 }
 

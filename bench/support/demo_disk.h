@@ -2,13 +2,13 @@
 // What the benchmarks that start the demo disk share: packing the disk with its
 // songs, telling its windows apart on the X server, reading its memory and CPU
 // figures, and stopping it. Header only.
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QByteArray>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -19,8 +19,7 @@
 // `options`) and copies the songs of `demo_folder`/Files beside it. Returns the
 // size of the largest song, or -1 when packing failed.
 inline qint64 pack_disk_of(const QString& resources, const QString& demo_folder, const QString& player,
-                           const QString& pack_program, const QString& disk_folder,
-                           const QStringList& options = {})
+    const QString& pack_program, const QString& disk_folder, const QStringList& options = {})
 {
     QDir().mkpath(disk_folder + "/Files");
     QProcess pack;
@@ -38,8 +37,8 @@ inline qint64 pack_disk_of(const QString& resources, const QString& demo_folder,
 // Packs `demo_folder`/resources with `player` into `disk_folder`/quiltmark and copies
 // the songs of `demo_folder`/Files beside it. Returns the size of the largest song,
 // or -1 when packing failed.
-inline qint64 pack_demo_disk(const QString& demo_folder, const QString& player, const QString& pack_program,
-                             const QString& disk_folder)
+inline qint64 pack_demo_disk(
+    const QString& demo_folder, const QString& player, const QString& pack_program, const QString& disk_folder)
 {
     return pack_disk_of(demo_folder + "/resources", demo_folder, player, pack_program, disk_folder);
 }
@@ -84,8 +83,9 @@ inline bool window_of_process(Display* display, Window window, qint64 pid)
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success && data) {
+    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data)
+            == Success
+        && data) {
         found = items == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long*>(data)) == pid;
         XFree(data);
     }
@@ -103,8 +103,8 @@ inline std::vector<Window> mapped_windows_of(Display* display, qint64 pid)
         return found;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            window_of_process(display, children[i], pid))
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+            && window_of_process(display, children[i], pid))
             found.push_back(children[i]);
     }
     if (children)

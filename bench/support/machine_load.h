@@ -30,5 +30,6 @@ inline double busy_percent(const CpuTicks& before, const CpuTicks& after)
 {
     if (after.total <= before.total)
         return 0;
-    return 100.0 * (1.0 - static_cast<double>(after.idle - before.idle) / static_cast<double>(after.total - before.total));
+    return 100.0
+        * (1.0 - static_cast<double>(after.idle - before.idle) / static_cast<double>(after.total - before.total));
 }

@@ -30,7 +30,7 @@ inline std::int64_t now_ns()
 
 inline qint64 file_size(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.constData(), &st) == 0 ? st.st_size : 0;
 }
 

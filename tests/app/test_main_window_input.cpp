@@ -44,8 +44,8 @@ protected:
     // `at` in the main window's picture.
     void wheel(QPoint at, int delta)
     {
-        QWheelEvent turn(at, form->Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent turn(at, form->Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
         QApplication::sendEvent(form->Image1, &turn);
     }
 
@@ -147,7 +147,4 @@ TEST_F(MainWindowInput, WheelStepsTheVolumeOverTheVolumeAreasOnly)
     EXPECT_EQ(playing(), 0);
 }
 
-TEST_F(MainWindowInput, TheDiskTitlesHintListsTheKeys)
-{
-    EXPECT_EQ(form->title->toolTip(), main_keys_hint());
-}
+TEST_F(MainWindowInput, TheDiskTitlesHintListsTheKeys) { EXPECT_EQ(form->title->toolTip(), main_keys_hint()); }

@@ -16,9 +16,9 @@
 #include "platform/message_box.h"
 #include "player/process_state.h"
 #include "soundsettings/tform3.h"
-#include "tests/support/test_library.h"
 #include "tests/skin/skin_fixtures.h"
 #include "tests/support/module_writer.h"
+#include "tests/support/test_library.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +46,9 @@ const SkinSizes kAmber{{280, 150}, {320, 210}, {130, 90}};
 // window is keyed on the picture's top-left pixel.
 QString skin_description(const QString& picture, const QString& area_line)
 {
-    return QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=%1\nMouseOnBitmap=%1\nMouseDownBitmap=%1\n"
-                          "[HOTAREAINFO]\nCount=1\n1=%2\n")
+    return QStringLiteral(
+        "[BITMAPINFO]\nMouseUpBitmap=%1\nMouseOnBitmap=%1\nMouseDownBitmap=%1\n"
+        "[HOTAREAINFO]\nCount=1\n1=%2\n")
         .arg(picture, area_line);
 }
 
@@ -67,10 +68,10 @@ void write_skin(const QString& folder, const SkinSizes& sizes, const QString& ti
         image.setPixel(0, 0, 0xFFFF00FF); // the key colour: only this corner is cut away
         write_file(d.filePath(picture), write_bmp(image));
         write_text(d.filePath(QStringLiteral("%1skin.ini").arg(QLatin1String(w.name))),
-                   skin_description(picture, QStringLiteral("BUTTON_EXIT, 5, 5, 20, 10")));
+            skin_description(picture, QStringLiteral("BUTTON_EXIT, 5, 5, 20, 10")));
     }
     write_text(d.filePath(QStringLiteral("generell.ini")),
-               QStringLiteral("[NFO]\ntitle=%1\n[Color]\nNFO=255\n[Posi]\nlistbox1.height=120\n").arg(title));
+        QStringLiteral("[NFO]\ntitle=%1\n[Color]\nNFO=255\n[Posi]\nlistbox1.height=120\n").arg(title));
 }
 
 class SkinMenu : public ::testing::Test {
@@ -206,7 +207,8 @@ TEST_F(SkinMenu, FoldersNamedWithAnAmpersandOrDefaultCanBeChosen)
     for (const QAction* item : all)
         shown.append(item->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
     shown.sort();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Default"), QStringLiteral("Default"), QStringLiteral("Drum & Bass")}));
+    EXPECT_EQ(
+        shown, (QStringList{QStringLiteral("Default"), QStringLiteral("Default"), QStringLiteral("Drum & Bass")}));
     EXPECT_EQ(all.last()->text(), QStringLiteral("Default"));
 
     for (QAction* item : all) {
@@ -232,16 +234,16 @@ TEST_F(SkinMenu, AFailedSwitchShowsTheErrorAndChangesNothing)
     const Case cases[] = {
         {"Empty", [](const QDir& d) { QDir().mkpath(d.path()); }, "Cannot open file"},
         {"NoMainPicture", [](const QDir& d) { QFile::remove(d.filePath(QStringLiteral("main.bmp"))); },
-         "Cannot open file"},
+            "Cannot open file"},
         {"BrokenNfoPicture",
-         [](const QDir& d) { write_file(d.filePath(QStringLiteral("nfo.bmp")), "BM but nothing else"); },
-         "Bitmap image is not valid"},
+            [](const QDir& d) { write_file(d.filePath(QStringLiteral("nfo.bmp")), "BM but nothing else"); },
+            "Bitmap image is not valid"},
         {"BadExitArea",
-         [](const QDir& d) {
-             write_text(d.filePath(QStringLiteral("exitskin.ini")),
-                        skin_description(QStringLiteral("exit.bmp"), QStringLiteral("BUTTON_EXIT, 5, x, 20, 10")));
-         },
-         "'x' is not a valid integer value"},
+            [](const QDir& d) {
+                write_text(d.filePath(QStringLiteral("exitskin.ini")),
+                    skin_description(QStringLiteral("exit.bmp"), QStringLiteral("BUTTON_EXIT, 5, x, 20, 10")));
+            },
+            "'x' is not a valid integer value"},
     };
     for (const Case& c : cases) {
         const QDir folder(root.filePath(QLatin1String(c.name)));
@@ -316,8 +318,8 @@ TEST_F(SkinMenu, TheMusicPlaysOnWithTheSameSongListAndVolume)
     for (const char* name : {"one.xm", "two.xm", "three.xm"})
         save_file(root.filePath(QStringLiteral("Files/") + QLatin1String(name)).toStdString(), write_xm(m));
     write_text(root.filePath(QStringLiteral("generell.ini")),
-               QStringLiteral("[NFO]\ntitle=Root Disk\n[Posi]\nlistbox1.height=120\n[MODs]\n"
-                              "name1=One\nfile1=one.xm\nname2=Two\nfile2=two.xm\nname3=Three\nfile3=three.xm\n"));
+        QStringLiteral("[NFO]\ntitle=Root Disk\n[Posi]\nlistbox1.height=120\n[MODs]\n"
+                       "name1=One\nfile1=one.xm\nname2=Two\nfile2=two.xm\nname3=Three\nfile3=three.xm\n"));
     const QString previous_folder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root.path()));
     ASSERT_TRUE(test_library_started());
@@ -341,7 +343,7 @@ TEST_F(SkinMenu, TheMusicPlaysOnWithTheSameSongListAndVolume)
         choose(QLatin1String(item));
         EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
         EXPECT_EQ(process_state().catalogue->titles,
-                  (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
+            (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
         EXPECT_EQ(main->ListBox1->count(), 3);
         EXPECT_EQ(main->ListBox1->itemIndex(), 1); // the playing song stays selected
         EXPECT_EQ(main->ListBox1->tag(), 1);

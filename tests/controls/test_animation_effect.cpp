@@ -79,9 +79,9 @@ TEST(AnimationFigures, KindsHaveTheirPieces)
     EXPECT_LE(std::abs(bounds.right() - window.right()), 1);
     // The same seed gives the same figure, so drawing it again erases it.
     EXPECT_EQ(animation_figure(EffectType::ScatterGather, window, 0.3, 10, 7),
-              animation_figure(EffectType::ScatterGather, window, 0.3, 10, 7));
+        animation_figure(EffectType::ScatterGather, window, 0.3, 10, 7));
     EXPECT_NE(animation_figure(EffectType::ScatterGather, window, 0.3, 10, 7),
-              animation_figure(EffectType::ScatterGather, window, 0.3, 10, 8));
+        animation_figure(EffectType::ScatterGather, window, 0.3, 10, 8));
     // Fireworks pieces lie evenly around a circle.
     const AnimationFigure fw = animation_figure(EffectType::Fireworks, QRect(0, 0, 200, 200), 1.0, 4, 0);
     EXPECT_EQ(fw[0].last(), QPoint(100 + 141, 100)); // right, at the half diagonal

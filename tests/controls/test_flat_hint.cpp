@@ -19,12 +19,12 @@ TEST(FlatHintPlacement, DiagonallyAwayFromThePointerTowardsTheMiddle)
         QPoint expected;
     };
     const Case cases[] = {
-        {{100, 100}, {112, 112}},            // upper left: 12 below and right
-        {{700, 100}, {700 - 5 - 100, 105}},  // upper right: 5 below, to the left
-        {{100, 500}, {105, 500 - 5 - 30}},   // lower left: 5 above, to the right
-        {{700, 500}, {595, 465}},            // lower right: 5 above, to the left
-        {{399, 299}, {411, 311}},            // just inside the upper-left quarter
-        {{400, 300}, {295, 265}},            // the middle counts as lower right
+        {{100, 100}, {112, 112}},           // upper left: 12 below and right
+        {{700, 100}, {700 - 5 - 100, 105}}, // upper right: 5 below, to the left
+        {{100, 500}, {105, 500 - 5 - 30}},  // lower left: 5 above, to the right
+        {{700, 500}, {595, 465}},           // lower right: 5 above, to the left
+        {{399, 299}, {411, 311}},           // just inside the upper-left quarter
+        {{400, 300}, {295, 265}},           // the middle counts as lower right
     };
     for (const Case& c : cases)
         EXPECT_EQ(flat_hint_position(c.cursor, screen, size), c.expected) << c.cursor.x() << "," << c.cursor.y();
@@ -39,7 +39,8 @@ TEST(FlatHintLayout, WrapsWithinMaxHintWidthWithTheArrowColumnFacingThePointer)
     look.font.setPixelSize(11);
     look.max_width = 200;
     const QString long_text = QStringLiteral("playing \"A rather long song title for a small hint\" by Somebody Else");
-    for (HintPointer side : {HintPointer::UpLeft, HintPointer::UpRight, HintPointer::DownLeft, HintPointer::DownRight}) {
+    for (HintPointer side :
+        {HintPointer::UpLeft, HintPointer::UpRight, HintPointer::DownLeft, HintPointer::DownRight}) {
         const FlatHintLayout layout = flat_hint_layout(long_text, look, side);
         EXPECT_LE(layout.size.width(), 200);
         EXPECT_GT(layout.size.height(), QFontMetrics(look.font).height() * 2); // wrapped
@@ -67,10 +68,10 @@ struct HintFixture : ::testing::Test {
     void SetUp() override
     {
         hint = std::make_unique<FlatHint>();
-        hint->setPartColour(FlatHint::ColorBackground, 65535);    // yellow
-        hint->setPartColour(FlatHint::ColorBorder, 255);          // red
+        hint->setPartColour(FlatHint::ColorBackground, 65535);      // yellow
+        hint->setPartColour(FlatHint::ColorBorder, 255);            // red
         hint->setPartColour(FlatHint::ColorArrowBackground, 65280); // green
-        hint->setPartColour(FlatHint::ColorArrow, 16711680);      // blue
+        hint->setPartColour(FlatHint::ColorArrow, 16711680);        // blue
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         window.setGeometry(screen);
         child = new QWidget(&window);

@@ -35,10 +35,21 @@ TEST(FlatListBoxHeight, SnapsToWholeRows)
         int expected;
     };
     const Case cases[] = {
-        {104, 17, false, 99}, {99, 17, false, 99},  {98, 17, false, 80},  {80, 17, false, 80},
-        {4, 17, false, 4},    {3, 17, false, 4},     {0, 17, false, 4},    {124, 17, true, 119},
-        {119, 17, true, 119}, {118, 17, true, 100},  {24, 17, true, 24},   {10, 17, true, 24},
-        {100, 10, false, 100}, {101, 10, false, 100}, {50, 8, true, 44},
+        {104, 17, false, 99},
+        {99, 17, false, 99},
+        {98, 17, false, 80},
+        {80, 17, false, 80},
+        {4, 17, false, 4},
+        {3, 17, false, 4},
+        {0, 17, false, 4},
+        {124, 17, true, 119},
+        {119, 17, true, 119},
+        {118, 17, true, 100},
+        {24, 17, true, 24},
+        {10, 17, true, 24},
+        {100, 10, false, 100},
+        {101, 10, false, 100},
+        {50, 8, true, 44},
     };
     for (const Case& c : cases)
         EXPECT_EQ(flat_list_box_snapped_height(c.height, c.item_height, c.scroll_bars), c.expected)
@@ -214,8 +225,8 @@ TEST(FlatListBoxLook, NoneFillsWithItemsRectAlwaysShowsTheParent)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
 
     QImage img = parent.grab().toImage();
-    EXPECT_EQ(QColor(img.pixel(10, 10)), QColor(0, 0, 255));        // border
-    EXPECT_EQ(QColor(img.pixel(10 + 140, 10 + 80)), QColor(255, 0, 0)); // items rect below the rows
+    EXPECT_EQ(QColor(img.pixel(10, 10)), QColor(0, 0, 255));                    // border
+    EXPECT_EQ(QColor(img.pixel(10 + 140, 10 + 80)), QColor(255, 0, 0));         // items rect below the rows
     EXPECT_EQ(QColor(img.pixel(10 + 140, 10 + 2 + 19 + 9)), QColor(0, 255, 0)); // selected row
 
     list.setTransparentMode(TransparentMode::Always);

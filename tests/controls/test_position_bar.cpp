@@ -27,15 +27,19 @@ TEST(PositionBar, FilledWidthRoundsHalvesToEven)
         int min, max, position, inner, expected;
     };
     const Case cases[] = {
-        {0, 100, 0, 263, 0},     {0, 100, 100, 263, 263}, {0, 100, 50, 263, 132}, // 131.5 -> 132
-        {0, 100, 50, 261, 130},  // 130.5 -> 130
-        {0, 4, 1, 10, 2},        // 2.5 -> 2
-        {0, 4, 3, 10, 8},        // 7.5 -> 8
-        {0, 3, 1, 10, 3},        // 3.33 -> 3
-        {0, 3, 2, 10, 7},        // 6.67 -> 7
-        {10, 20, 10, 100, 0},    // not above Min
-        {10, 20, 5, 100, 0},     {5, 5, 5, 100, 0}, // empty range
-        {-50, 50, 0, 263, 132},  {0, 2000000000, 1000000000, 263, 132},
+        {0, 100, 0, 263, 0},
+        {0, 100, 100, 263, 263},
+        {0, 100, 50, 263, 132}, // 131.5 -> 132
+        {0, 100, 50, 261, 130}, // 130.5 -> 130
+        {0, 4, 1, 10, 2},       // 2.5 -> 2
+        {0, 4, 3, 10, 8},       // 7.5 -> 8
+        {0, 3, 1, 10, 3},       // 3.33 -> 3
+        {0, 3, 2, 10, 7},       // 6.67 -> 7
+        {10, 20, 10, 100, 0},   // not above Min
+        {10, 20, 5, 100, 0},
+        {5, 5, 5, 100, 0}, // empty range
+        {-50, 50, 0, 263, 132},
+        {0, 2000000000, 1000000000, 263, 132},
     };
     for (const Case& c : cases)
         EXPECT_EQ(position_bar_filled_width(c.min, c.max, c.position, c.inner), c.expected)
@@ -48,7 +52,8 @@ TEST(PositionBar, FinePositionFillsTheFractionOfAUnit)
         double position;
         int expected; // over 0..4 and 263 columns
     };
-    for (const Case c : {Case{3.5, 230}, Case{3.0, 197}, Case{0.25, 16}, Case{0.0, 0}, Case{4.0, 263}}) // 230.1, 197.25, 16.4
+    for (const Case c :
+        {Case{3.5, 230}, Case{3.0, 197}, Case{0.25, 16}, Case{0.0, 0}, Case{4.0, 263}}) // 230.1, 197.25, 16.4
         EXPECT_EQ(position_bar_filled_width(0, 4, c.position, 263), c.expected) << c.position;
 
     PositionBar bar;
@@ -132,8 +137,8 @@ TEST(PositionBar, RenderedFullBarWithoutBorderShowsBothRuns)
     bar.setPosition(100); // = Max
     const QImage img = render(bar);
     for (int x = 0; x < 265; ++x) {
-        const QColor want = position_bar_gradient(BarColorStyle::ThreeColors, x, 265, rgb(colours::green),
-                                                  rgb(colours::yellow), rgb(colours::red));
+        const QColor want = position_bar_gradient(
+            BarColorStyle::ThreeColors, x, 265, rgb(colours::green), rgb(colours::yellow), rgb(colours::red));
         ASSERT_EQ(QColor(img.pixel(x, 5)), want) << "column " << x;
     }
     EXPECT_EQ(QColor(img.pixel(0, 5)), rgb(colours::green));
@@ -158,8 +163,9 @@ TEST(PositionBar, BorderAndFillAsTheMainWindowSetsThem)
     EXPECT_EQ(QColor(img.pixel(264, 5)), QColor(0, 0, 255));
     // Full at Max: every inner column is gradient, none shows the background.
     for (int x = 1; x <= 263; ++x)
-        ASSERT_EQ(QColor(img.pixel(x, 5)), position_bar_gradient(BarColorStyle::ThreeColors, x, 265, rgb(colours::green),
-                                                                 rgb(colours::yellow), rgb(colours::green)))
+        ASSERT_EQ(QColor(img.pixel(x, 5)),
+            position_bar_gradient(
+                BarColorStyle::ThreeColors, x, 265, rgb(colours::green), rgb(colours::yellow), rgb(colours::green)))
             << x;
 
     bar.setPosition(50); // 131.5 of 263 -> 132 columns filled

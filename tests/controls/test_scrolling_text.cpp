@@ -49,10 +49,10 @@ TEST(ScrollingText, RenderedFadeOver88PixelsAtBothEdges)
         ScrollingText scroller;
         scroller.resize(176, 18);
         scroller.setFont(solid_font());
-        scroller.setBackgroundColor(0);               // black
-        scroller.setFontColor(16777215);              // white
+        scroller.setBackgroundColor(0);  // black
+        scroller.setFontColor(16777215); // white
         scroller.setEdgeFadeWidth(c.fade);
-        scroller.setText(blocks(60));                 // far wider than the control
+        scroller.setText(blocks(60)); // far wider than the control
         const int text_width = QFontMetrics(scroller.font()).horizontalAdvance(scroller.text());
         ASSERT_GT(text_width, 300);
         // Left to right: the text's left edge sits at offset - text width; put it 50 px left of the control.
@@ -82,7 +82,7 @@ TEST(ScrollingText, RenderedFadeOver88PixelsAtBothEdges)
             for (int x = 0; x < 88; ++x) {
                 EXPECT_LT(edge_fade_colour(x, 176, 88, Qt::black, Qt::white).red(), 255);
                 EXPECT_EQ(edge_fade_colour(x, 176, 88, Qt::black, Qt::white),
-                          edge_fade_colour(175 - x, 176, 88, Qt::black, Qt::white));
+                    edge_fade_colour(175 - x, 176, 88, Qt::black, Qt::white));
             }
         }
     }
@@ -96,10 +96,10 @@ TEST(ScrollingText, LoopEntersLeavesAndComesBackAfterOneControlWidth)
         int left;
     };
     const Case cases[] = {
-        {0, 50, 200, TextDirection::RightToLeft, 200},  // about to enter at the right edge
-        {200, 50, 200, TextDirection::RightToLeft, 0},  // fully in, at the left edge
+        {0, 50, 200, TextDirection::RightToLeft, 200},   // about to enter at the right edge
+        {200, 50, 200, TextDirection::RightToLeft, 0},   // fully in, at the left edge
         {249, 50, 200, TextDirection::RightToLeft, -49}, // last pixel column about to leave
-        {0, 50, 200, TextDirection::LeftToRight, -50},  // about to enter at the left edge
+        {0, 50, 200, TextDirection::LeftToRight, -50},   // about to enter at the left edge
         {250, 50, 200, TextDirection::LeftToRight, 200}, // gone at the right edge
     };
     for (const Case& c : cases)

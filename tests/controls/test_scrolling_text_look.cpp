@@ -30,8 +30,8 @@ QImage full_frame(const ScrollingText& s)
         const QFontMetrics metrics(s.font(), &s);
         const int text_width = metrics.horizontalAdvance(s.text());
         const int top = (h - metrics.height()) / 2;
-        p.drawText(scrolling_text_left(s.scrollOffset(), text_width, w, s.textDirection()), top + metrics.ascent(),
-                   s.text());
+        p.drawText(
+            scrolling_text_left(s.scrollOffset(), text_width, w, s.textDirection()), top + metrics.ascent(), s.text());
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         for (int x = 0; x < w; ++x)
             p.fillRect(x, 0, 1, h, edge_fade_colour(x, w, s.edgeFadeWidth(), background, text_colour));
@@ -53,7 +53,8 @@ void set_up_like_the_main_window(ScrollingText& s, const QString& text)
     s.setText(text);
 }
 
-const QString kLongText = QStringLiteral("Electric Dream by Tnk  ~  from the game Heroes  ~  press nfo for the credits");
+const QString kLongText =
+    QStringLiteral("Electric Dream by Tnk  ~  from the game Heroes  ~  press nfo for the credits");
 
 } // namespace
 

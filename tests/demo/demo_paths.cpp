@@ -17,9 +17,9 @@ const QList<WindowFacts>& skinned_windows()
 {
     static const QList<WindowFacts> windows = {
         {QStringLiteral("mainskin.ini"), QSize(377, 251),
-         {QStringLiteral("BUTTON_QUIT"), QStringLiteral("BUTTON_MUSIC"), QStringLiteral("BUTTON_PREV"),
-          QStringLiteral("BUTTON_NEXT"), QStringLiteral("BUTTON_NFO"), QStringLiteral("BUTTON_UP"),
-          QStringLiteral("BUTTON_DOWN"), QStringLiteral("BUTTON_MIN")}},
+            {QStringLiteral("BUTTON_QUIT"), QStringLiteral("BUTTON_MUSIC"), QStringLiteral("BUTTON_PREV"),
+                QStringLiteral("BUTTON_NEXT"), QStringLiteral("BUTTON_NFO"), QStringLiteral("BUTTON_UP"),
+                QStringLiteral("BUTTON_DOWN"), QStringLiteral("BUTTON_MIN")}},
         {QStringLiteral("nfoskin.ini"), QSize(700, 464), {QStringLiteral("BUTTON_EXIT")}},
         {QStringLiteral("exitskin.ini"), QSize(285, 111), {QStringLiteral("BUTTON_EXIT")}},
     };
@@ -30,9 +30,9 @@ QRect settings_rect(const IniFile& ini, const QString& prefix)
 {
     const QString posi = QStringLiteral("Posi");
     return QRect(ini.read_integer(posi, prefix + QStringLiteral(".left"), -1),
-                 ini.read_integer(posi, prefix + QStringLiteral(".top"), -1),
-                 ini.read_integer(posi, prefix + QStringLiteral(".width"), -1),
-                 ini.read_integer(posi, prefix + QStringLiteral(".height"), -1));
+        ini.read_integer(posi, prefix + QStringLiteral(".top"), -1),
+        ini.read_integer(posi, prefix + QStringLiteral(".width"), -1),
+        ini.read_integer(posi, prefix + QStringLiteral(".height"), -1));
 }
 
 #include "platform/text.h"
@@ -48,8 +48,8 @@ QList<AreaLine> hot_area_lines(const IniFile& skin_file)
     for (int i = 1; i <= count; ++i) {
         const QString line = skin_file.read_string(section, QString::number(i), QStringLiteral("ID, 0, 0, 0, 0"));
         lines.append({nth_field(line, 1, comma),
-                      QRect(str_to_int(nth_field(line, 2, comma)), str_to_int(nth_field(line, 3, comma)),
-                            str_to_int(nth_field(line, 4, comma)), str_to_int(nth_field(line, 5, comma)))});
+            QRect(str_to_int(nth_field(line, 2, comma)), str_to_int(nth_field(line, 3, comma)),
+                str_to_int(nth_field(line, 4, comma)), str_to_int(nth_field(line, 5, comma)))});
     }
     return lines;
 }

@@ -27,7 +27,7 @@ namespace {
 
 const char* const kFontFile = QUILTMARK_DEMO_FONT;
 
-class DosFontFile : public GuiTest {};
+class DosFontFile : public GuiTest { };
 
 } // namespace
 

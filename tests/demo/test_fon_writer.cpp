@@ -28,15 +28,9 @@ BitmapFontDescription small_font()
     return f;
 }
 
-unsigned u16(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return b.at(at) | b.at(at + 1) << 8;
-}
+unsigned u16(const std::vector<std::uint8_t>& b, std::size_t at) { return b.at(at) | b.at(at + 1) << 8; }
 
-unsigned u32(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return u16(b, at) | u16(b, at + 2) << 16;
-}
+unsigned u32(const std::vector<std::uint8_t>& b, std::size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
 
 } // namespace
 
@@ -110,9 +104,9 @@ TEST(FonWriter, NeContainerHoldsFontDirFontAndFontres)
     }
     ASSERT_FALSE(font_dir.empty());
     ASSERT_FALSE(font.empty());
-    EXPECT_EQ(u16(font_dir, 0), 1u);                       // one font
+    EXPECT_EQ(u16(font_dir, 0), 1u);                                                 // one font
     EXPECT_TRUE(std::equal(font.begin(), font.begin() + 113, font_dir.begin() + 4)); // its header
-    EXPECT_EQ(font_dir[4 + 113], 0);                       // no device name
+    EXPECT_EQ(font_dir[4 + 113], 0);                                                 // no device name
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(font_dir.data()) + 4 + 114), "Tiny");
     const unsigned names = u32(fon, ne + 0x2C);
     const std::string description(reinterpret_cast<const char*>(fon.data()) + names + 1, fon[names]);

@@ -42,7 +42,8 @@ TEST(DemoNfo, IsCodePage437WithLineDrawingAndTheWordQuilt)
     const QByteArray text = nfo_bytes();
     EXPECT_TRUE(text.contains("Quilt"));
     // Double-line corners and edges, shades and blocks, as code page 437 bytes.
-    for (const char byte : {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA', '\xB0', '\xB1', '\xB2', '\xDB', '\xDC', '\xDF'})
+    for (const char byte :
+        {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA', '\xB0', '\xB1', '\xB2', '\xDB', '\xDC', '\xDF'})
         EXPECT_TRUE(text.contains(byte)) << "no byte " << (static_cast<int>(byte) & 0xFF);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);

@@ -23,13 +23,13 @@ std::vector<std::uint8_t> psf2(int count, const std::vector<std::uint8_t>& table
 {
     std::vector<std::uint8_t> b;
     put32(b, 0x864AB572u);
-    put32(b, 0);      // version
-    put32(b, 32);     // header size
+    put32(b, 0);  // version
+    put32(b, 32); // header size
     put32(b, table.empty() ? 0 : 1);
     put32(b, static_cast<std::uint32_t>(count));
-    put32(b, 4);      // bytes per glyph
-    put32(b, 4);      // height
-    put32(b, 8);      // width
+    put32(b, 4); // bytes per glyph
+    put32(b, 4); // height
+    put32(b, 8); // width
     for (int i = 0; i < count; ++i)
         b.insert(b.end(), 4, static_cast<std::uint8_t>(i + 1));
     b.insert(b.end(), table.begin(), table.end());
@@ -43,9 +43,21 @@ TEST(PsfFont, Psf2UnicodeTableWithSequencesSkipped)
     // glyph 0: 'A' and U+2554 (UTF-8 E2 95 94); glyph 1: a sequence only (e + combining
     // acute), then U+00E9; glyph 2: 'A' again (the first glyph keeps it).
     const std::vector<std::uint8_t> table = {
-        'A', 0xE2, 0x95, 0x94, 0xFF,
-        0xFE, 'e', 0xCC, 0x81, 0xFE, 0xC3, 0xA9, 0xFF,
-        'A', 0xFF,
+        'A',
+        0xE2,
+        0x95,
+        0x94,
+        0xFF,
+        0xFE,
+        'e',
+        0xCC,
+        0x81,
+        0xFE,
+        0xC3,
+        0xA9,
+        0xFF,
+        'A',
+        0xFF,
     };
     // The sequence marker applies to everything after it in the glyph's entry,
     // so U+00E9 (written after a second 0xFE) is a sequence too and not listed.
@@ -84,10 +96,10 @@ TEST(PsfFont, Psf1With512GlyphsAndTable)
 TEST(PsfFont, BadFilesAreRefused)
 {
     const std::vector<std::vector<std::uint8_t>> bad = {
-        {},                                   // empty
-        {'M', 'Z', 0, 0, 0, 0},               // not a console font
-        {0x36, 0x04, 0x00, 16, 1, 2, 3},      // PSF1 with its glyphs cut off
-        {0x36, 0x04, 0x02, 1},                // PSF1 that promises a table but has no glyphs
+        {},                              // empty
+        {'M', 'Z', 0, 0, 0, 0},          // not a console font
+        {0x36, 0x04, 0x00, 16, 1, 2, 3}, // PSF1 with its glyphs cut off
+        {0x36, 0x04, 0x02, 1},           // PSF1 that promises a table but has no glyphs
     };
     for (const auto& bytes : bad)
         EXPECT_THROW(PsfFont::parse(bytes), std::runtime_error);

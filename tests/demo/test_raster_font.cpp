@@ -38,7 +38,7 @@ QByteArray as_bytes(const std::vector<std::uint8_t>& v)
     return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
 }
 
-class RasterFontFile : public GuiTest {};
+class RasterFontFile : public GuiTest { };
 
 BitmapFontDescription random_font(int width, std::uint8_t first, std::uint8_t last)
 {
@@ -117,7 +117,8 @@ TEST_F(RasterFontFile, AgreesWithFreeTypeOnTheDemoFont)
         ASSERT_EQ(bitmap.width, 8u);
         ASSERT_EQ(bitmap.rows, 16u);
         for (int row = 0; row < 16; ++row)
-            ASSERT_EQ(font.glyphs[byte].rows[row], bitmap.buffer[row * bitmap.pitch]) << "byte " << byte << " row " << row;
+            ASSERT_EQ(font.glyphs[byte].rows[row], bitmap.buffer[row * bitmap.pitch])
+                << "byte " << byte << " row " << row;
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
@@ -197,7 +198,9 @@ TEST_F(RasterFontFile, TheFontTableDrawsUnicodeTextWithTheFilesGlyphs)
     EXPECT_TRUE(font_family_available(QStringLiteral("DOS_FONT")));
     EXPECT_TRUE(font_family_available(QStringLiteral("dos_font")));
 
-    const QByteArray bytes = "\xC9\xCD\xBB\xB0\xB1\xB2\xDB\x01\x03\x7F" "Ab\x81\xE1";
+    const QByteArray bytes =
+        "\xC9\xCD\xBB\xB0\xB1\xB2\xDB\x01\x03\x7F"
+        "Ab\x81\xE1";
     QString text;
     for (char byte : bytes)
         text += QChar(static_cast<char16_t>(cp437_to_unicode()[static_cast<unsigned char>(byte)]));

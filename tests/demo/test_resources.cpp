@@ -20,7 +20,9 @@ TEST(DemoResources, HoldsTheFontTheSettingsAndTheLibrary)
     if (QUILTMARK_HAVE_BASSMOD) {
         QFile library(resolve_nocase(resource_folder(), QStringLiteral("bassmod.dll")));
         ASSERT_TRUE(library.open(QIODevice::ReadOnly));
-        EXPECT_EQ(library.read(4), QByteArray("\x7F" "ELF")); // the shared library, under the disk's name
+        EXPECT_EQ(library.read(4),
+            QByteArray("\x7F"
+                       "ELF")); // the shared library, under the disk's name
     }
 }
 
@@ -35,7 +37,8 @@ QMap<QString, QByteArray> digests(const QString& folder)
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        out.insert(QDir(folder).relativeFilePath(path), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+        out.insert(
+            QDir(folder).relativeFilePath(path), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
     }
     return out;
 }
@@ -54,7 +57,7 @@ TEST(DemoResources, SkinPicturesAreTheSameOnEveryRun)
         const QString source = QStringLiteral(QUILTMARK_DEMO_SOURCE "/resources/") + QLatin1String(skin.folder);
         QProcess tool;
         tool.start(QStringLiteral(QUILTMARK_MAKE_SKINS),
-                   {QStringLiteral(QUILTMARK_DEMO_SOURCE "/skins/") + QLatin1String(skin.recipe), source, out.path()});
+            {QStringLiteral(QUILTMARK_DEMO_SOURCE "/skins/") + QLatin1String(skin.recipe), source, out.path()});
         ASSERT_TRUE(tool.waitForFinished(120000));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
         const QMap<QString, QByteArray> made = digests(out.path());

@@ -21,19 +21,45 @@ struct Key {
 
 // Every key the player reads from a general settings file, in its order.
 const Key kKeys[] = {
-    {"Color", "title", true}, {"Color", "modlist background", true}, {"Color", "modlist select", true},
-    {"Color", "modlist border", true}, {"Color", "modlist", true}, {"Color", "scroller background", true},
-    {"Color", "scroller", true}, {"Color", "NFO", true}, {"Color", "NFO Background", true},
-    {"Color", "posbar1", true}, {"Color", "posbar2", true}, {"Color", "posbar3", true},
-    {"Font", "title", false}, {"Font", "title size", true}, {"Font", "modlist", false},
-    {"Font", "modlist size", true}, {"Font", "NFO", false}, {"Font", "NFO size", true},
-    {"Font", "scroller", false}, {"Font", "scroller size", true}, {"NFO", "title", false},
-    {"Posi", "listbox1.left", true}, {"Posi", "listbox1.top", true}, {"Posi", "listbox1.height", true},
-    {"Posi", "listbox1.width", true}, {"Posi", "title.left", true}, {"Posi", "title.top", true},
-    {"Posi", "scroller.left", true}, {"Posi", "scroller.top", true}, {"Posi", "scroller.height", true},
-    {"Posi", "scroller.width", true}, {"Posi", "ProgressBar.left", true}, {"Posi", "ProgressBar.top", true},
-    {"Posi", "ProgressBar.height", true}, {"Posi", "ProgressBar.width", true}, {"Posi", "Memo1.left", true},
-    {"Posi", "Memo1.top", true}, {"Posi", "Memo1.height", true}, {"Posi", "Memo1.width", true},
+    {"Color", "title", true},
+    {"Color", "modlist background", true},
+    {"Color", "modlist select", true},
+    {"Color", "modlist border", true},
+    {"Color", "modlist", true},
+    {"Color", "scroller background", true},
+    {"Color", "scroller", true},
+    {"Color", "NFO", true},
+    {"Color", "NFO Background", true},
+    {"Color", "posbar1", true},
+    {"Color", "posbar2", true},
+    {"Color", "posbar3", true},
+    {"Font", "title", false},
+    {"Font", "title size", true},
+    {"Font", "modlist", false},
+    {"Font", "modlist size", true},
+    {"Font", "NFO", false},
+    {"Font", "NFO size", true},
+    {"Font", "scroller", false},
+    {"Font", "scroller size", true},
+    {"NFO", "title", false},
+    {"Posi", "listbox1.left", true},
+    {"Posi", "listbox1.top", true},
+    {"Posi", "listbox1.height", true},
+    {"Posi", "listbox1.width", true},
+    {"Posi", "title.left", true},
+    {"Posi", "title.top", true},
+    {"Posi", "scroller.left", true},
+    {"Posi", "scroller.top", true},
+    {"Posi", "scroller.height", true},
+    {"Posi", "scroller.width", true},
+    {"Posi", "ProgressBar.left", true},
+    {"Posi", "ProgressBar.top", true},
+    {"Posi", "ProgressBar.height", true},
+    {"Posi", "ProgressBar.width", true},
+    {"Posi", "Memo1.left", true},
+    {"Posi", "Memo1.top", true},
+    {"Posi", "Memo1.height", true},
+    {"Posi", "Memo1.width", true},
     {"Misc", "trans", true},
 };
 
@@ -51,8 +77,8 @@ QList<Song> catalogue()
         if (title.isEmpty())
             break;
         songs.append({title, ini.read_string(mods, QStringLiteral("author%1").arg(n), QString()),
-                      ini.read_string(mods, QStringLiteral("file%1").arg(n), QString()),
-                      ini.read_string(mods, QStringLiteral("scroller%1").arg(n), QString())});
+            ini.read_string(mods, QStringLiteral("file%1").arg(n), QString()),
+            ini.read_string(mods, QStringLiteral("scroller%1").arg(n), QString())});
     }
     return songs;
 }
@@ -74,8 +100,8 @@ TEST(DemoSettings, EverySkinsFileHasEveryKey)
                     << qPrintable(skin) << " [" << k.section << "] " << k.key << " = " << qPrintable(value);
             }
         }
-        EXPECT_EQ(ini.read_string(QStringLiteral("Font"), QStringLiteral("NFO"), QString()),
-                  QStringLiteral("Dos_font"));
+        EXPECT_EQ(
+            ini.read_string(QStringLiteral("Font"), QStringLiteral("NFO"), QString()), QStringLiteral("Dos_font"));
     }
 }
 

@@ -51,10 +51,7 @@ LoadedWindow load_window(const QString& skin, const WindowFacts& window)
     return w;
 }
 
-bool inside(const QRegion& region, const QRect& rect)
-{
-    return (QRegion(rect) - region).isEmpty();
-}
+bool inside(const QRegion& region, const QRect& rect) { return (QRegion(rect) - region).isEmpty(); }
 
 class DemoSkins : public ::testing::Test {
 protected:
@@ -119,7 +116,7 @@ TEST_F(DemoSkins, MasksCutAShapedOutlineWithEveryHotAreaInside)
                 }
             const QSize s = window.size;
             for (const QPoint corner : {QPoint(0, 0), QPoint(s.width() - 1, 0), QPoint(0, s.height() - 1),
-                                        QPoint(s.width() - 1, s.height() - 1)})
+                     QPoint(s.width() - 1, s.height() - 1)})
                 EXPECT_FALSE(w.shape.contains(corner)) << "corner " << corner.x() << "," << corner.y();
             // Most of the picture is window.
             qint64 kept = 0;
@@ -179,8 +176,8 @@ TEST_F(DemoSkins, PlayerControlsSitOnFreeCloth)
         const QColor background = colour_from_number(
             settings.read_integer(QStringLiteral("Color"), QStringLiteral("scroller background"), 0));
         const IniFile main_file = IniFile::load(resolve_nocase(skin_path(skin), QStringLiteral("mainskin.ini")));
-        const bool jpeg = is_jpeg_name(main_file.read_string(QStringLiteral("BITMAPINFO"),
-                                                             QStringLiteral("MouseUpBitmap"), QString()));
+        const bool jpeg = is_jpeg_name(
+            main_file.read_string(QStringLiteral("BITMAPINFO"), QStringLiteral("MouseUpBitmap"), QString()));
         const int tolerance = jpeg ? 14 : 0;
 
         for (const char* prefix : {"listbox1", "scroller", "ProgressBar"}) {
@@ -196,13 +193,12 @@ TEST_F(DemoSkins, PlayerControlsSitOnFreeCloth)
                 for (int x = place.left(); x <= place.right(); ++x) {
                     const QColor c = main.up.pixelColor(x, y);
                     worst = std::max({worst, std::abs(c.red() - background.red()),
-                                      std::abs(c.green() - background.green()),
-                                      std::abs(c.blue() - background.blue())});
+                        std::abs(c.green() - background.green()), std::abs(c.blue() - background.blue())});
                 }
             EXPECT_LE(worst, tolerance) << prefix;
         }
         const QPoint title(settings.read_integer(QStringLiteral("Posi"), QStringLiteral("title.left"), -1),
-                           settings.read_integer(QStringLiteral("Posi"), QStringLiteral("title.top"), -1));
+            settings.read_integer(QStringLiteral("Posi"), QStringLiteral("title.top"), -1));
         EXPECT_TRUE(main.shape.contains(title));
 
         const QRect text = settings_rect(settings, QStringLiteral("Memo1"));

@@ -86,7 +86,7 @@ protected:
     QVariant property(const char* interface, const char* property)
     {
         const QDBusMessage reply = call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                                        {QString::fromLatin1(interface), QString::fromLatin1(property)});
+            {QString::fromLatin1(interface), QString::fromLatin1(property)});
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return {};
         return reply.arguments().first().value<QDBusVariant>().variant();
@@ -146,9 +146,9 @@ TEST_F(MprisBus, SignalsWhatChangedOnceTheEventLoopRuns)
     auto service = MprisService::start_on(player_side_, *form_, counting_actions());
     ASSERT_TRUE(service);
     PropertiesChangedRecorder recorder;
-    ASSERT_TRUE(client_.connect(name(), QString::fromLatin1(kMprisPath), QStringLiteral("org.freedesktop.DBus.Properties"),
-                                QStringLiteral("PropertiesChanged"), &recorder,
-                                SLOT(record(QString, QVariantMap, QStringList))));
+    ASSERT_TRUE(
+        client_.connect(name(), QString::fromLatin1(kMprisPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"), &recorder, SLOT(record(QString, QVariantMap, QStringList))));
 
     // Songs arrive and the second is named by the list: one signal with what differs.
     process_state().catalogue->titles = QStringList{"One", "Two"};
@@ -162,8 +162,7 @@ TEST_F(MprisBus, SignalsWhatChangedOnceTheEventLoopRuns)
     ASSERT_EQ(recorder.changes.size(), 1u);
     const auto& change = recorder.changes.front();
     EXPECT_EQ(change.interface, QString::fromLatin1(kMprisPlayerInterface));
-    EXPECT_EQ(change.changed.keys(),
-              (QStringList{"CanGoNext", "CanGoPrevious", "CanPause", "CanPlay", "Metadata"}));
+    EXPECT_EQ(change.changed.keys(), (QStringList{"CanGoNext", "CanGoPrevious", "CanPause", "CanPlay", "Metadata"}));
     EXPECT_EQ(change.changed.value("CanGoNext"), QVariant(true));
     EXPECT_EQ(property(kMprisPlayerInterface, "CanGoNext"), QVariant(true));
 

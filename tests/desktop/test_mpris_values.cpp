@@ -59,7 +59,7 @@ TEST(MprisValues, MetadataWithoutLengthOrSong)
     const QVariantMap none = mpris_metadata(NowPlaying{});
     ASSERT_EQ(none.size(), 1);
     EXPECT_EQ(none.value("mpris:trackid").value<QDBusObjectPath>().path(),
-              QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+        QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
 }
 
 TEST(MprisValues, VolumeScales)
@@ -70,7 +70,8 @@ TEST(MprisValues, VolumeScales)
     const struct {
         double mpris;
         int library;
-    } cases[] = {{0.0, 0}, {0.5, 50}, {1.0, 100}, {0.574, 57}, {0.576, 58}, {0.004, 0}, {0.006, 1}, {-0.3, 0}, {1.7, 100}, {INFINITY, 100}};
+    } cases[] = {{0.0, 0}, {0.5, 50}, {1.0, 100}, {0.574, 57}, {0.576, 58}, {0.004, 0}, {0.006, 1}, {-0.3, 0},
+        {1.7, 100}, {INFINITY, 100}};
     for (const auto& c : cases)
         EXPECT_EQ(library_volume(c.mpris), c.library) << c.mpris;
     EXPECT_FALSE(library_volume(NAN).has_value());
@@ -86,13 +87,13 @@ TEST(MprisValues, ChangesAreTheDifferingProperties)
     paused.state = PlayingState::Paused;
     paused.position_ms = 3000; // the position is never signalled
     EXPECT_EQ(changed_properties(old_properties, signalled_player_properties(paused)).keys(),
-              QStringList{QStringLiteral("PlaybackStatus")});
+        QStringList{QStringLiteral("PlaybackStatus")});
 
     NowPlaying next = before;
     next.song = 2;
     next.title = QStringLiteral("Third");
     EXPECT_EQ(changed_properties(old_properties, signalled_player_properties(next)).keys(),
-              QStringList{QStringLiteral("Metadata")});
+        QStringList{QStringLiteral("Metadata")});
 
     NowPlaying quieter = before;
     quieter.volume = 50;
@@ -103,12 +104,12 @@ TEST(MprisValues, ChangesAreTheDifferingProperties)
     NowPlaying empty = before;
     empty.song_count = 0;
     EXPECT_EQ(changed_properties(old_properties, signalled_player_properties(empty)).keys(),
-              (QStringList{"CanGoNext", "CanGoPrevious", "CanPause", "CanPlay"}));
+        (QStringList{"CanGoNext", "CanGoPrevious", "CanPause", "CanPlay"}));
 
     NowPlaying seekable = before; // a library with its time calls
     seekable.can_seek = true;
     EXPECT_EQ(changed_properties(old_properties, signalled_player_properties(seekable)).keys(),
-              QStringList{QStringLiteral("CanSeek")});
+        QStringList{QStringLiteral("CanSeek")});
 
     EXPECT_EQ(changed_properties({}, old_properties), old_properties);
 }

@@ -43,8 +43,8 @@ protected:
 
 TEST_F(EarlyStart, HandsOverTheUnpackedFolderAndTheLoadedLibrary)
 {
-    const QString disk = disk_of({{"mainskin.ini", "[HOTAREAINFO]"},
-                                  {"BASSMOD.DLL", read_file(QStringLiteral(MUSIC_LIBRARY))}});
+    const QString disk =
+        disk_of({{"mainskin.ini", "[HOTAREAINFO]"}, {"BASSMOD.DLL", read_file(QStringLiteral(MUSIC_LIBRARY))}});
     begin(disk);
     int argc = 1;
     char name[] = "test";

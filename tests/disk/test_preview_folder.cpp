@@ -47,24 +47,29 @@ void PrintTo(const Change& c, std::ostream* out) { *out << c.what; }
 
 const Change kChanges[] = {
     {"a picture rewritten in place, same size",
-     [](const QString& f) {
-         write(f + "/up.bmp", QByteArray("BM") + QByteArray(200, '\x22'));
-         // Two writes within one tick of the file system's clock share a time.
-         QFile(f + "/up.bmp").setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
-     }},
+        [](const QString& f) {
+            write(f + "/up.bmp", QByteArray("BM") + QByteArray(200, '\x22'));
+            // Two writes within one tick of the file system's clock share a time.
+            QFile(f + "/up.bmp")
+                .setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        }},
     {"a file saved by rename, same size and time",
-     [](const QString& f) {
-         write(f + "/up.bmp.tmp", QByteArray("BM") + QByteArray(200, '\x33'));
-         QFile(f + "/up.bmp.tmp").setFileTime(QFileInfo(f + "/up.bmp").lastModified(), QFileDevice::FileModificationTime);
-         ASSERT_EQ(::rename(QFile::encodeName(f + "/up.bmp.tmp").constData(), QFile::encodeName(f + "/up.bmp").constData()), 0);
-     }},
-    {"a file in a skin folder grown", [](const QString& f) { write(f + "/Amber/mainskin.ini", "[BITMAPINFO]\r\nx=1\r\n"); }},
+        [](const QString& f) {
+            write(f + "/up.bmp.tmp", QByteArray("BM") + QByteArray(200, '\x33'));
+            QFile(f + "/up.bmp.tmp")
+                .setFileTime(QFileInfo(f + "/up.bmp").lastModified(), QFileDevice::FileModificationTime);
+            ASSERT_EQ(::rename(QFile::encodeName(f + "/up.bmp.tmp").constData(),
+                          QFile::encodeName(f + "/up.bmp").constData()),
+                0);
+        }},
+    {"a file in a skin folder grown",
+        [](const QString& f) { write(f + "/Amber/mainskin.ini", "[BITMAPINFO]\r\nx=1\r\n"); }},
     {"a file added in a skin folder", [](const QString& f) { write(f + "/Amber/up.bmp", "BM"); }},
     {"a file removed", [](const QString& f) { QFile::remove(f + "/.hidden"); }},
     {"a folder added", [](const QString& f) { QDir(f).mkdir("Blue"); }},
 };
 
-class FingerprintChange : public ::testing::TestWithParam<Change> {};
+class FingerprintChange : public ::testing::TestWithParam<Change> { };
 
 TEST_P(FingerprintChange, ShowsInTheFingerprint)
 {
@@ -79,7 +84,7 @@ TEST_P(FingerprintChange, ShowsInTheFingerprint)
 }
 
 INSTANTIATE_TEST_SUITE_P(PreviewFolder, FingerprintChange, ::testing::ValuesIn(kChanges),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(PreviewFolder, FingerprintOfNoFolderIsEmpty)
 {
@@ -98,9 +103,11 @@ TEST(PreviewFolder, CopiesEverythingAsThePackerReadsItAndChangesNothingOfTheSour
     QDir().mkpath(temp.filePath("outside/folder"));
     write(temp.filePath("outside/folder/inner.bmp"), "inner");
     ASSERT_EQ(::symlink(QFile::encodeName(temp.filePath("outside/font.fon")).constData(),
-                        QFile::encodeName(from + "/dos_font.fon").constData()), 0);
+                  QFile::encodeName(from + "/dos_font.fon").constData()),
+        0);
     ASSERT_EQ(::symlink(QFile::encodeName(temp.filePath("outside/folder")).constData(),
-                        QFile::encodeName(from + "/Linked").constData()), 0);
+                  QFile::encodeName(from + "/Linked").constData()),
+        0);
     const QByteArray source_before = folder_fingerprint(from);
     const QString to = temp.filePath("QTX123");
     ASSERT_TRUE(QDir().mkdir(to));
@@ -115,7 +122,7 @@ TEST(PreviewFolder, CopiesEverythingAsThePackerReadsItAndChangesNothingOfTheSour
     EXPECT_FALSE(QFileInfo(to + "/Linked").isSymLink());
     EXPECT_TRUE(QDir(to + "/Linked").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     // Sub-folders are private as the resource folder is.
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(QFile::encodeName(to + "/Amber").constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(folder_fingerprint(from), source_before);

@@ -45,7 +45,7 @@ TEST(ResourceFolder, CreatedFreshAndPrivate)
     const QString a = create_resource_folder(temp.path());
     const QString b = create_resource_folder(temp.path());
     EXPECT_NE(a, b);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo(a).fileName().startsWith("QTX"));
@@ -71,8 +71,9 @@ TEST(ZipExtract, RecreatesFoldersAndReportsEachFile)
 {
     QTemporaryDir temp;
     const QString zip = temp.path() + "/a.zip";
-    write_zip(zip, {{"Amber/", {}, true}, {"Amber/mainskin.ini", "[BITMAPINFO]"}, {"generell.ini", "[NFO]"},
-                    {"empty/", {}, true}});
+    write_zip(zip,
+        {{"Amber/", {}, true}, {"Amber/mainskin.ini", "[BITMAPINFO]"}, {"generell.ini", "[NFO]"},
+            {"empty/", {}, true}});
     QDir(temp.path()).mkpath("out");
     write_file(temp.path() + "/out/generell.ini", "old content that is longer");
     Unpacked seen;
@@ -93,8 +94,9 @@ TEST(ZipExtract, FirstEntryComesBeforeAllOthersAndNothingWritesItAgain)
 {
     QTemporaryDir temp;
     const QString zip = temp.path() + "/first.zip";
-    write_zip(zip, {{"lib.so", "older copy"}, {"a.ini", "a"}, {"skin/", {}, true}, {"skin/b.bmp", "b"},
-                    {"LIB.SO", "the library"}, {"c.ini", "c"}});
+    write_zip(zip,
+        {{"lib.so", "older copy"}, {"a.ini", "a"}, {"skin/", {}, true}, {"skin/b.bmp", "b"}, {"LIB.SO", "the library"},
+            {"c.ini", "c"}});
     const QString out = temp.path() + "/out";
     QDir().mkpath(out);
     QStringList order;
@@ -103,7 +105,8 @@ TEST(ZipExtract, FirstEntryComesBeforeAllOthersAndNothingWritesItAgain)
                                order << "written:" + QFileInfo(path).fileName();
                                seen_when_written = read_file(path);
                            }};
-    ASSERT_TRUE(extract_zip(zip, out, [&](const QString& n, bool) { order << n; }, &first));
+    ASSERT_TRUE(extract_zip(
+        zip, out, [&](const QString& n, bool) { order << n; }, &first));
     EXPECT_EQ(order, (QStringList{"LIB.SO", "written:LIB.SO", "lib.so", "a.ini", "skin/b.bmp", "c.ini"}))
         << "the last entry of that name in any case, then the others in the archive's order";
     EXPECT_EQ(seen_when_written, "the library");
@@ -113,7 +116,8 @@ TEST(ZipExtract, FirstEntryComesBeforeAllOthersAndNothingWritesItAgain)
     // Missing, or failing its check: no hand-on, and the rest is unpacked as ever.
     const FirstEntry missing{"none.so", [&](const QString&) { ADD_FAILURE() << "nothing to hand on"; }};
     QStringList names;
-    ASSERT_TRUE(extract_zip(zip, out, [&](const QString& n, bool) { names << n; }, &missing));
+    ASSERT_TRUE(extract_zip(
+        zip, out, [&](const QString& n, bool) { names << n; }, &missing));
     EXPECT_EQ(names.size(), 5);
 }
 
@@ -121,12 +125,9 @@ TEST(ZipExtract, HostileNamesAndLinksNeverLandOutside)
 {
     QTemporaryDir temp;
     const QString zip = temp.path() + "/evil.zip";
-    write_zip(zip, {{"../escaped.txt", "x"},
-                    {"/tmp/quiltmark-absolute-escape.txt", "x"},
-                    {"a/../../escaped2.txt", "x"},
-                    {"..\\escaped3.txt", "x"},
-                    {"link", temp.path().toUtf8(), false, true},
-                    {"good.txt", "fine"}});
+    write_zip(zip,
+        {{"../escaped.txt", "x"}, {"/tmp/quiltmark-absolute-escape.txt", "x"}, {"a/../../escaped2.txt", "x"},
+            {"..\\escaped3.txt", "x"}, {"link", temp.path().toUtf8(), false, true}, {"good.txt", "fine"}});
     QDir(temp.path()).mkpath("out/inner");
     const QString out = temp.path() + "/out/inner";
     QStringList names;
@@ -171,9 +172,8 @@ TEST(ZipExtract, NotAZipUnpacksNothing)
 TEST(UnpackResources, UnpacksTheAttachedArchiveAndDeletesTheCopy)
 {
     QTemporaryDir temp;
-    const QString disk = make_disk(temp.path(), zip_bytes(temp.path(), {{"mainskin.ini", "[HOTAREAINFO]"},
-                                                                       {"Amber/", {}, true},
-                                                                       {"Amber/generell.ini", "x"}}));
+    const QString disk = make_disk(temp.path(),
+        zip_bytes(temp.path(), {{"mainskin.ini", "[HOTAREAINFO]"}, {"Amber/", {}, true}, {"Amber/generell.ini", "x"}}));
     const QString folder = create_resource_folder(temp.path());
     int ends = 0;
     ASSERT_EQ(unpack_resources(disk, folder, [&](const QString&, bool) { ++ends; }), UnpackResult::Done);
@@ -208,7 +208,9 @@ TEST(UnpackResources, OffsetBeyondTheEndGivesAnEmptyCopy)
     const QString folder = create_resource_folder(temp.path());
     CopyStats stats;
     int ends = 0;
-    ASSERT_EQ(unpack_resources(disk, folder, [&](const QString&, bool) { ++ends; }, &stats), UnpackResult::Done);
+    ASSERT_EQ(unpack_resources(
+                  disk, folder, [&](const QString&, bool) { ++ends; }, &stats),
+        UnpackResult::Done);
     EXPECT_EQ(stats.bytes, 0);
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(QDir(folder).isEmpty());

@@ -115,7 +115,7 @@ TEST_F(StaleFolders, ANewFolderHoldsItsMarkerLockedFromTheStartAndLetsGoWhenDele
 {
     const QString folder = create_resource_folder(temp());
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{kFolderMarkerName});
+        QStringList{kFolderMarkerName});
     const int folder_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(folder_fd, 0);
     EXPECT_EQ(lock_abandoned_marker(folder_fd, ::geteuid()), -1) << "held while the folder lives";
@@ -157,47 +157,47 @@ QString marker_of(const QString& folder) { return folder + "/" + kFolderMarkerNa
 
 const LeftAlone kLeftAlone[] = {
     {"without its marker",
-     [](const QString&, const QString& folder) {
-         QFile::remove(marker_of(folder));
-         return folder + "/mainskin.ini";
-     }},
+        [](const QString&, const QString& folder) {
+            QFile::remove(marker_of(folder));
+            return folder + "/mainskin.ini";
+        }},
     {"another user's", [](const QString&, const QString& folder) { return folder + "/mainskin.ini"; }, 1},
     {"read-only",
-     [](const QString&, const QString& folder) {
-         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-         return folder + "/mainskin.ini";
-     }},
+        [](const QString&, const QString& folder) {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            return folder + "/mainskin.ini";
+        }},
     {"its marker read-only",
-     [](const QString&, const QString& folder) {
-         QFile::setPermissions(marker_of(folder), QFileDevice::ReadOwner);
-         return folder + "/mainskin.ini";
-     }},
+        [](const QString&, const QString& folder) {
+            QFile::setPermissions(marker_of(folder), QFileDevice::ReadOwner);
+            return folder + "/mainskin.ini";
+        }},
     {"its marker a link to an unlocked marker",
-     [](const QString& temp, const QString& folder) {
-         QFile::rename(marker_of(folder), temp + "/loose-marker");
-         QFile::link(temp + "/loose-marker", marker_of(folder));
-         return folder + "/mainskin.ini";
-     }},
+        [](const QString& temp, const QString& folder) {
+            QFile::rename(marker_of(folder), temp + "/loose-marker");
+            QFile::link(temp + "/loose-marker", marker_of(folder));
+            return folder + "/mainskin.ini";
+        }},
     {"its marker a folder",
-     [](const QString&, const QString& folder) {
-         QFile::remove(marker_of(folder));
-         QDir(folder).mkdir(kFolderMarkerName);
-         return folder + "/mainskin.ini";
-     }},
+        [](const QString&, const QString& folder) {
+            QFile::remove(marker_of(folder));
+            QDir(folder).mkdir(kFolderMarkerName);
+            return folder + "/mainskin.ini";
+        }},
     {"a link named QTX to it",
-     [](const QString& temp, const QString& folder) {
-         QFile::rename(folder, temp + "/elsewhere");
-         QFile::link(temp + "/elsewhere", folder);
-         return temp + "/elsewhere/mainskin.ini";
-     }},
+        [](const QString& temp, const QString& folder) {
+            QFile::rename(folder, temp + "/elsewhere");
+            QFile::link(temp + "/elsewhere", folder);
+            return temp + "/elsewhere/mainskin.ini";
+        }},
     {"a name that does not begin with QTX",
-     [](const QString& temp, const QString& folder) {
-         QFile::rename(folder, temp + "/qtx-lower");
-         return temp + "/qtx-lower/mainskin.ini";
-     }},
+        [](const QString& temp, const QString& folder) {
+            QFile::rename(folder, temp + "/qtx-lower");
+            return temp + "/qtx-lower/mainskin.ini";
+        }},
 };
 
-class StaleFolderLeftAlone : public StaleFolders, public ::testing::WithParamInterface<LeftAlone> {};
+class StaleFolderLeftAlone : public StaleFolders, public ::testing::WithParamInterface<LeftAlone> { };
 
 TEST_P(StaleFolderLeftAlone, StaysWithEverythingInIt)
 {

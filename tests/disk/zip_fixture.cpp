@@ -33,7 +33,7 @@ void write_zip(const QString& path, const std::vector<ZipEntry>& entries)
         zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         if (e.symlink)
             zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+                static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
     }
     if (zip_close(z) != 0)
         throw std::runtime_error("zip_close failed");

@@ -24,5 +24,5 @@ QByteArray zip_bytes(const QString& folder, const std::vector<ZipEntry>& entries
 
 // A disk in `folder`/disk: some image bytes, the archive, the trailer (whose
 // offset is `offset_override` when `override_offset`). Returns its path.
-QString make_disk(const QString& folder, const QByteArray& archive, std::uint32_t offset_override = 0,
-                  bool override_offset = false);
+QString make_disk(
+    const QString& folder, const QByteArray& archive, std::uint32_t offset_override = 0, bool override_offset = false);

@@ -32,8 +32,8 @@ std::string describe_windows(qint64 pid)
     std::string out = "windows of process " + std::to_string(pid) + ":";
     for (const ShownWindow& w : shown_windows(pid))
         out += " [" + std::to_string(w.id) + " " + std::to_string(w.geometry.x()) + "," + std::to_string(w.geometry.y())
-             + " " + std::to_string(w.geometry.width()) + "x" + std::to_string(w.geometry.height()) + " '"
-             + w.name.toStdString() + "']";
+            + " " + std::to_string(w.geometry.width()) + "x" + std::to_string(w.geometry.height()) + " '"
+            + w.name.toStdString() + "']";
     return out + "\n";
 }
 
@@ -64,8 +64,7 @@ std::vector<SkinArea> read_hot_areas(const QString& skin_file)
         if (f.size() < 5)
             throw std::runtime_error("hot area " + std::to_string(i) + " of " + skin_file.toStdString());
         areas.push_back({f[0].trimmed(),
-                         QRect(f[1].trimmed().toInt(), f[2].trimmed().toInt(), f[3].trimmed().toInt(),
-                               f[4].trimmed().toInt())});
+            QRect(f[1].trimmed().toInt(), f[2].trimmed().toInt(), f[3].trimmed().toInt(), f[4].trimmed().toInt())});
     }
     return areas;
 }
@@ -187,7 +186,7 @@ QString DemoDiskTest::title_of_song(int index)
 {
     const QString n = QString::number(index + 1);
     return pictures_->songs.value("title") + " - \"" + pictures_->songs.value("name" + n) + "\" by "
-         + pictures_->songs.value("author" + n);
+        + pictures_->songs.value("author" + n);
 }
 
 int DemoDiskTest::song_count()

@@ -16,7 +16,7 @@ DesktopHelper::DesktopHelper(const QString& program, const QStringList& args, st
     if (!process_.waitForStarted(5000))
         return;
     ready_ = wait_until([&] { return present_() || process_.state() == QProcess::NotRunning; }, 10000)
-          && process_.state() == QProcess::Running;
+        && process_.state() == QProcess::Running;
 }
 
 DesktopHelper::~DesktopHelper()
@@ -25,10 +25,7 @@ DesktopHelper::~DesktopHelper()
     wait_until([&] { return !present_(); }, 5000);
 }
 
-QString DesktopHelper::output() const
-{
-    return QString::fromLocal8Bit(const_cast<QProcess&>(process_).readAll());
-}
+QString DesktopHelper::output() const { return QString::fromLocal8Bit(const_cast<QProcess&>(process_).readAll()); }
 
 std::unique_ptr<DesktopHelper> DesktopHelper::openbox()
 {
@@ -37,15 +34,15 @@ std::unique_ptr<DesktopHelper> DesktopHelper::openbox()
 
 std::unique_ptr<DesktopHelper> DesktopHelper::xcompmgr_with_shadows()
 {
-    return std::make_unique<DesktopHelper>(QStringLiteral("xcompmgr"), QStringList{QStringLiteral("-c")},
-                                           compositor_present);
+    return std::make_unique<DesktopHelper>(
+        QStringLiteral("xcompmgr"), QStringList{QStringLiteral("-c")}, compositor_present);
 }
 
 std::unique_ptr<DesktopHelper> DesktopHelper::picom_with_shadows()
 {
     // Xvfb has no OpenGL: picom draws with XRender.
     return std::make_unique<DesktopHelper>(QStringLiteral("picom"),
-                         QStringList{QStringLiteral("--backend"), QStringLiteral("xrender"), QStringLiteral("--shadow"),
-                          QStringLiteral("--config"), QStringLiteral("/dev/null")},
-                         compositor_present);
+        QStringList{QStringLiteral("--backend"), QStringLiteral("xrender"), QStringLiteral("--shadow"),
+            QStringLiteral("--config"), QStringLiteral("/dev/null")},
+        compositor_present);
 }

@@ -8,14 +8,19 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QThread>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
 
 const std::vector<TestArea> kTestMainAreas = {
-    {"BUTTON_PREV", 10, 120, 30, 20}, {"BUTTON_MUSIC", 45, 120, 30, 20}, {"BUTTON_NEXT", 80, 120, 30, 20},
-    {"BUTTON_DOWN", 115, 120, 30, 20}, {"BUTTON_UP", 150, 120, 30, 20},  {"BUTTON_NFO", 185, 120, 30, 20},
-    {"BUTTON_MIN", 170, 10, 20, 20},   {"BUTTON_QUIT", 200, 10, 30, 20},
+    {"BUTTON_PREV", 10, 120, 30, 20},
+    {"BUTTON_MUSIC", 45, 120, 30, 20},
+    {"BUTTON_NEXT", 80, 120, 30, 20},
+    {"BUTTON_DOWN", 115, 120, 30, 20},
+    {"BUTTON_UP", 150, 120, 30, 20},
+    {"BUTTON_NFO", 185, 120, 30, 20},
+    {"BUTTON_MIN", 170, 10, 20, 20},
+    {"BUTTON_QUIT", 200, 10, 30, 20},
 };
 
 bool x_available()
@@ -84,14 +89,15 @@ void write_test_resources(const QString& folder, const TestDiskSpec& spec)
         p.fillRect(232, 152, 8, 8, Qt::white);
     }
     write_bmp(folder + "/mask.bmp", mask);
-    QByteArray skin = "[BITMAPINFO]\r\nMaskBitmap=MASK.BMP\r\nMouseUpBitmap=up.bmp\r\nMouseOnBitmap=on.bmp\r\n"
-                      "MouseDownBitmap=down.bmp\r\n[HOTAREAINFO]\r\nCount="
-                    + QByteArray::number(static_cast<int>(kTestMainAreas.size())) + "\r\n";
+    QByteArray skin =
+        "[BITMAPINFO]\r\nMaskBitmap=MASK.BMP\r\nMouseUpBitmap=up.bmp\r\nMouseOnBitmap=on.bmp\r\n"
+        "MouseDownBitmap=down.bmp\r\n[HOTAREAINFO]\r\nCount="
+        + QByteArray::number(static_cast<int>(kTestMainAreas.size())) + "\r\n";
     int n = 1;
     for (const TestArea& a : kTestMainAreas)
         skin += QByteArray::number(n++) + "=" + a.id + ", " + QByteArray::number(a.left) + ","
-              + QByteArray::number(a.top) + "," + QByteArray::number(a.width) + "," + QByteArray::number(a.height)
-              + ", , \r\n";
+            + QByteArray::number(a.top) + "," + QByteArray::number(a.width) + "," + QByteArray::number(a.height)
+            + ", , \r\n";
     write_text(folder + "/mainskin.ini", skin);
 
     if (spec.with_exit_skin) {
@@ -101,20 +107,21 @@ void write_test_resources(const QString& folder, const TestDiskSpec& spec)
         bye.setPixelColor(0, 0, Qt::white);
         write_bmp(folder + "/bye.bmp", bye);
         write_text(folder + "/exitskin.ini",
-                   "[BITMAPINFO]\r\nMouseUpBitmap=bye.bmp\r\nMouseOnBitmap=bye.bmp\r\nMouseDownBitmap=bye.bmp\r\n"
-                   "[HOTAREAINFO]\r\nCount=1\r\n1=BUTTON_EXIT, 1,1,118,78, , FALSE\r\n");
+            "[BITMAPINFO]\r\nMouseUpBitmap=bye.bmp\r\nMouseOnBitmap=bye.bmp\r\nMouseDownBitmap=bye.bmp\r\n"
+            "[HOTAREAINFO]\r\nCount=1\r\n1=BUTTON_EXIT, 1,1,118,78, , FALSE\r\n");
     }
 
-    QByteArray settings = "[NFO]\r\ntitle=Quiltmark Test Disk\r\n[Posi]\r\nlistbox1.left=10\r\nlistbox1.top=40\r\n"
-                          "listbox1.width=150\r\nlistbox1.height=70\r\ntitle.left=120\r\ntitle.top=12\r\n"
-                          "scroller.left=10\r\nscroller.top=145\r\nscroller.width=150\r\nscroller.height=12\r\n"
-                          "ProgressBar.left=10\r\nProgressBar.top=30\r\nProgressBar.width=150\r\n"
-                          "ProgressBar.height=6\r\n[Misc]\r\ntrans=0\r\n[MODs]\r\n";
+    QByteArray settings =
+        "[NFO]\r\ntitle=Quiltmark Test Disk\r\n[Posi]\r\nlistbox1.left=10\r\nlistbox1.top=40\r\n"
+        "listbox1.width=150\r\nlistbox1.height=70\r\ntitle.left=120\r\ntitle.top=12\r\n"
+        "scroller.left=10\r\nscroller.top=145\r\nscroller.width=150\r\nscroller.height=12\r\n"
+        "ProgressBar.left=10\r\nProgressBar.top=30\r\nProgressBar.width=150\r\n"
+        "ProgressBar.height=6\r\n[Misc]\r\ntrans=0\r\n[MODs]\r\n";
     n = 1;
     for (const QString& file : spec.song_files) {
         const QByteArray i = QByteArray::number(n++);
         settings += "name" + i + "=Song " + i + "\r\nauthor" + i + "=Tester\r\nfile" + i + "=" + file.toUtf8()
-                  + "\r\nscroller" + i + "=Now playing song " + i + "\r\n";
+            + "\r\nscroller" + i + "=Now playing song " + i + "\r\n";
     }
     write_text(folder + "/generell.ini", settings);
 
@@ -130,9 +137,9 @@ Disk::Disk(const QString& resources, const QStringList& pack_options)
     : Disk([&](const QString& disk_folder) {
           QDir(disk_folder).mkpath("Files");
           QProcess pack;
-          pack.start(QStringLiteral(QUILTMARK_PACK), QStringList{resources, disk_folder + "/quiltmark", "--player",
-                                                                 QStringLiteral(QUILTMARK_PLAYER)}
-                                                         + pack_options);
+          pack.start(QStringLiteral(QUILTMARK_PACK),
+              QStringList{resources, disk_folder + "/quiltmark", "--player", QStringLiteral(QUILTMARK_PLAYER)}
+                  + pack_options);
           if (!pack.waitForFinished(120000) || pack.exitCode() != 0)
               throw std::runtime_error("quiltmark-pack failed: " + pack.readAllStandardError().toStdString());
       })
@@ -152,8 +159,8 @@ Disk::Disk(const Made& made)
     QDir(root_.path()).mkpath("tmp");
     if (!QFile::copy(made.file, folder() + "/quiltmark"))
         throw std::runtime_error("cannot copy the disk " + made.file.toStdString());
-    QFile::setPermissions(folder() + "/quiltmark", QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                       | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        folder() + "/quiltmark", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 Disk::~Disk()
@@ -244,8 +251,8 @@ std::optional<QString> Disk::wait_for_window(const QString& name_regex, int time
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeout_ms) {
-        const auto ids = run_command("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid()),
-                                                 "--name", name_regex});
+        const auto ids = run_command(
+            "xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid()), "--name", name_regex});
         if (ids && !ids->isEmpty())
             return ids->split('\n').first();
         QThread::msleep(100);
@@ -258,8 +265,8 @@ std::optional<QString> Disk::wait_for_window_sized(const QSize& size, int timeou
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeout_ms) {
-        const auto ids = run_command("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid()),
-                                                 "--name", ".*"});
+        const auto ids = run_command(
+            "xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid()), "--name", ".*"});
         if (ids && !ids->isEmpty())
             for (const QString& id : ids->split('\n'))
                 if (geometry(id).size() == size)
@@ -281,10 +288,14 @@ QRect Disk::geometry(const QString& window) const
         if (kv.size() != 2)
             continue;
         const int v = kv[1].toInt();
-        if (kv[0] == "X") x = v;
-        else if (kv[0] == "Y") y = v;
-        else if (kv[0] == "WIDTH") w = v;
-        else if (kv[0] == "HEIGHT") h = v;
+        if (kv[0] == "X")
+            x = v;
+        else if (kv[0] == "Y")
+            y = v;
+        else if (kv[0] == "WIDTH")
+            w = v;
+        else if (kv[0] == "HEIGHT")
+            h = v;
     }
     return QRect(x, y, w, h);
 }
@@ -305,10 +316,7 @@ std::vector<std::int16_t> Disk::samples() const
     return out;
 }
 
-std::size_t Disk::frames_written() const
-{
-    return static_cast<std::size_t>(QFileInfo(sound_file()).size()) / 4;
-}
+std::size_t Disk::frames_written() const { return static_cast<std::size_t>(QFileInfo(sound_file()).size()) / 4; }
 
 bool Disk::wait_for_frames(std::size_t frames, int timeout_ms) const
 {
@@ -394,8 +402,8 @@ bool dismiss_message_box(const Disk& disk)
     std::optional<QString> box;
     wait_until(
         [&] {
-            const auto ids = run_command("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(disk.pid()),
-                                                     "--name", "^Quiltmark$"});
+            const auto ids = run_command("xdotool",
+                {"search", "--all", "--onlyvisible", "--pid", QString::number(disk.pid()), "--name", "^Quiltmark$"});
             for (const QString& id : ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList())
                 if (run_command("xdotool", {"getwindowname", id}) == QStringLiteral("Quiltmark"))
                     box = id;

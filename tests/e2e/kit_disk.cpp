@@ -16,8 +16,8 @@ QString run_packer(const QString& packer, const QStringList& args)
     QProcess pack;
     pack.start(packer, args);
     if (!pack.waitForFinished(60000) || pack.exitStatus() != QProcess::NormalExit || pack.exitCode() != 0)
-        throw std::runtime_error(packer.toStdString() + " " + args.join(' ').toStdString() + " failed: "
-                                 + pack.readAllStandardError().toStdString());
+        throw std::runtime_error(packer.toStdString() + " " + args.join(' ').toStdString()
+            + " failed: " + pack.readAllStandardError().toStdString());
     return QString::fromUtf8(pack.readAllStandardError());
 }
 

@@ -65,7 +65,7 @@ std::optional<std::size_t> first_sound(const std::vector<std::int16_t>& samples,
 }
 
 std::optional<Match> find_passage(const std::vector<std::int16_t>& a, std::size_t a_from, std::size_t length,
-                                  const std::vector<std::int16_t>& b, std::size_t b_from, std::size_t b_to)
+    const std::vector<std::int16_t>& b, std::size_t b_from, std::size_t b_to)
 {
     if (a_from + length > frame_count(a) || b_to < b_from || b_to + length > frame_count(b))
         return std::nullopt;
@@ -102,10 +102,10 @@ std::optional<Match> find_passage(const std::vector<std::int16_t>& a, std::size_
 }
 
 double gain_between(const std::vector<std::int16_t>& a, std::size_t a_from, const std::vector<std::int16_t>& b,
-                    std::size_t b_from, std::size_t length)
+    std::size_t b_from, std::size_t length)
 {
-    const std::size_t n = std::min({length, frame_count(a) - std::min(a_from, frame_count(a)),
-                                    frame_count(b) - std::min(b_from, frame_count(b))});
+    const std::size_t n = std::min(
+        {length, frame_count(a) - std::min(a_from, frame_count(a)), frame_count(b) - std::min(b_from, frame_count(b))});
     double ab = 0, aa = 0;
     for (std::size_t i = 0; i < n * kChannels; ++i) {
         const double x = a[a_from * kChannels + i];

@@ -33,9 +33,9 @@ struct Match {
     double correlation = 0;
 };
 std::optional<Match> find_passage(const std::vector<std::int16_t>& a, std::size_t a_from, std::size_t length,
-                                  const std::vector<std::int16_t>& b, std::size_t b_from, std::size_t b_to);
+    const std::vector<std::int16_t>& b, std::size_t b_from, std::size_t b_to);
 
 // The factor g for which g * a fits b best (least squares) over `length` frames
 // from a_from in a and b_from in b; 0 when a is silent there.
 double gain_between(const std::vector<std::int16_t>& a, std::size_t a_from, const std::vector<std::int16_t>& b,
-                    std::size_t b_from, std::size_t length);
+    std::size_t b_from, std::size_t length);

@@ -27,8 +27,8 @@ protected:
             ASSERT_TRUE(window_manager_->ready()) << window_manager_->output().toStdString();
         }
         compositor_ = GetParam().start();
-        ASSERT_TRUE(compositor_->ready()) << GetParam().name
-                                          << " did not start: " << compositor_->output().toStdString();
+        ASSERT_TRUE(compositor_->ready())
+            << GetParam().name << " did not start: " << compositor_->output().toStdString();
         DemoDiskTest::SetUp();
     }
 
@@ -87,8 +87,8 @@ TEST_P(UnderCompositor, ClosingTheNfoWindowLeavesTheDesktopAsItWas)
         ASSERT_TRUE(wait_until([&] { return !other_window().has_value(); }, 5000));
         move_pointer(2, 2); // off the NFO button, which goes back to its normal look
         QImage after;
-        const bool same = wait_until(
-            [&] { return differing_pixels(after = grab_screen(watched), before, main_window) == 0; }, 5000);
+        const bool same =
+            wait_until([&] { return differing_pixels(after = grab_screen(watched), before, main_window) == 0; }, 5000);
         EXPECT_TRUE(same) << differing_pixels(after, before, main_window)
                           << " pixels of the desktop differ after the NFO window closed by "
                           << (by_key ? "its key" : "its exit button");
@@ -101,10 +101,10 @@ TEST_P(UnderCompositor, ClosingTheNfoWindowLeavesTheDesktopAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shadows, UnderCompositor,
-                         ::testing::Values(Compositor{"xcompmgr", DesktopHelper::xcompmgr_with_shadows, false},
-                                           Compositor{"picom", DesktopHelper::picom_with_shadows, false},
-                                           Compositor{"openbox_picom", DesktopHelper::picom_with_shadows, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(Compositor{"xcompmgr", DesktopHelper::xcompmgr_with_shadows, false},
+        Compositor{"picom", DesktopHelper::picom_with_shadows, false},
+        Compositor{"openbox_picom", DesktopHelper::picom_with_shadows, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Known fault, not yet mended: with openbox and xcompmgr -c, the NFO window's
 // shadow (and a dark box where the window was) stays on the desktop after most
@@ -112,5 +112,5 @@ INSTANTIATE_TEST_SUITE_P(Shadows, UnderCompositor,
 // are not the cause (the fault stays without either). Run with
 // --gtest_also_run_disabled_tests.
 INSTANTIATE_TEST_SUITE_P(DISABLED_ShadowsUnderWindowManager, UnderCompositor,
-                         ::testing::Values(Compositor{"openbox_xcompmgr", DesktopHelper::xcompmgr_with_shadows, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(Compositor{"openbox_xcompmgr", DesktopHelper::xcompmgr_with_shadows, true}),
+    [](const auto& info) { return std::string(info.param.name); });

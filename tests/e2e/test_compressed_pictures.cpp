@@ -4,8 +4,8 @@
 // the pointer, and in its outline.
 #include "demo_fixture.h" // kBackground, differing_pixels
 #include "harness.h"
-#include "x11_probe.h"
 #include "tests/support/module_writer.h"
+#include "x11_probe.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,15 +40,12 @@ void add_detail(const QString& bmp, const QRect& rect, int shade)
     write_bmp(bmp, picture);
 }
 
-bool convert(const QStringList& args)
-{
-    return run_command(QStringLiteral("convert"), args, 60000).has_value();
-}
+bool convert(const QStringList& args) { return run_command(QStringLiteral("convert"), args, 60000).has_value(); }
 
 // What a running disk's main window showed.
 struct Seen {
-    QImage at_rest;   // the scroller and position bar blanked out
-    QImage hovered;   // the next button under the pointer
+    QImage at_rest; // the scroller and position bar blanked out
+    QImage hovered; // the next button under the pointer
     QRegion outline;
 };
 
@@ -122,7 +119,8 @@ TEST(CompressedSkinPictures, ImageMagicksRle8DiskLooksExactlyLikeTheUncompressed
     ASSERT_TRUE(QDir().mkpath(rle));
     for (const QString& name : QDir(plain).entryList(QDir::Files)) {
         if (name.endsWith(".bmp"))
-            ASSERT_TRUE(convert({plain + "/" + name, "-type", "Palette", "-compress", "RLE", "BMP3:" + rle + "/" + name}))
+            ASSERT_TRUE(
+                convert({plain + "/" + name, "-type", "Palette", "-compress", "RLE", "BMP3:" + rle + "/" + name}))
                 << name.toStdString();
         else
             ASSERT_TRUE(QFile::copy(plain + "/" + name, rle + "/" + name)) << name.toStdString();

@@ -84,9 +84,11 @@ protected:
     {
         QProcess p;
         p.setProcessEnvironment(bus_.environment());
-        p.start("dbus-send", QStringList{"--session", "--print-reply",
-                                         QStringLiteral("--dest=org.mpris.MediaPlayer2.quiltmark.instance%1").arg(disk_->pid()),
-                                         "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2." + method} + args);
+        p.start("dbus-send",
+            QStringList{"--session", "--print-reply",
+                QStringLiteral("--dest=org.mpris.MediaPlayer2.quiltmark.instance%1").arg(disk_->pid()),
+                "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2." + method}
+                + args);
         return p.waitForFinished(10000) && p.exitCode() == 0;
     }
 
@@ -96,10 +98,11 @@ protected:
     {
         QProcess p;
         p.setProcessEnvironment(bus_.environment());
-        p.start("dbus-send", {"--session", "--print-reply",
-                              QStringLiteral("--dest=org.mpris.MediaPlayer2.quiltmark.instance%1").arg(disk_->pid()),
-                              "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
-                              "string:org.mpris.MediaPlayer2.Player", "string:" + property});
+        p.start("dbus-send",
+            {"--session", "--print-reply",
+                QStringLiteral("--dest=org.mpris.MediaPlayer2.quiltmark.instance%1").arg(disk_->pid()),
+                "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
+                "string:org.mpris.MediaPlayer2.Player", "string:" + property});
         if (!p.waitForFinished(10000) || p.exitCode() != 0)
             return {};
         return QString::fromUtf8(p.readAllStandardOutput()).simplified().split(' ').last();
@@ -241,8 +244,8 @@ TEST_F(DesktopControls, SongEndAndListClickArePrintedByAFollower)
     start_disk(30); // the first song ends by itself after 3 s
     Follower follower(bus_.environment(), {"metadata", "--format", "{{xesam:title}}"});
     EXPECT_TRUE(follower.wait_for_line("Song 1")) << follower.lines().join('|').toStdString();
-    EXPECT_TRUE(follower.wait_for_line("Song 2")) << "no change at the song's end: "
-                                                  << follower.lines().join('|').toStdString();
+    EXPECT_TRUE(follower.wait_for_line("Song 2"))
+        << "no change at the song's end: " << follower.lines().join('|').toStdString();
     ASSERT_TRUE(wait_for_title(title_of(2)));
 
     // A click on the third entry of the song list. The list (10,40, 70 high) moves
@@ -310,7 +313,8 @@ TEST_F(DesktopControls, WithoutAReachableBusThePlayerRunsAsBeforeAndSaysNothing)
         // Nothing said about the bus (SDL's disk driver tells of itself), and no
         // window beside the main window.
         const QString said = disk.output();
-        EXPECT_FALSE(said.contains(QRegularExpression("d-?bus|mpris|session", QRegularExpression::CaseInsensitiveOption)))
+        EXPECT_FALSE(
+            said.contains(QRegularExpression("d-?bus|mpris|session", QRegularExpression::CaseInsensitiveOption)))
             << "with address " << with_address << ": " << said.toStdString();
     }
 }

@@ -25,14 +25,13 @@ public:
         for (int n = 70; n < 100 && number_ < 0; ++n) {
             if (display_in_use(n))
                 continue;
-            server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), "-screen", "0", "640x480x24",
-                                                   "-nolisten", "tcp"});
+            server_.start(QStringLiteral("Xvfb"),
+                {QStringLiteral(":%1").arg(n), "-screen", "0", "640x480x24", "-nolisten", "tcp"});
             if (!server_.waitForStarted(5000))
                 return;
             const QString socket = socket_path(n);
-            if (wait_until([&] { return QFileInfo::exists(socket) || server_.state() == QProcess::NotRunning; },
-                           10000) &&
-                server_.state() == QProcess::Running)
+            if (wait_until([&] { return QFileInfo::exists(socket) || server_.state() == QProcess::NotRunning; }, 10000)
+                && server_.state() == QProcess::Running)
                 number_ = n;
         }
     }
@@ -113,69 +112,68 @@ Ending display_lost(const char* what, int sig)
     // Made when the case runs (not when the table is), ended with it.
     auto display = std::make_shared<std::unique_ptr<PrivateDisplay>>();
     return Ending{what, kNoChange,
-                  [display](Disk&, Disk::StartOptions& options) {
-                      *display = std::make_unique<PrivateDisplay>();
-                      options.environment.insert("DISPLAY", (*display)->name());
-                      options.environment.remove("XAUTHORITY");
-                  },
-                  [display, sig](Disk& disk) {
-                      // The first song sounds: the start-up is over and the loop runs.
-                      const bool playing = !(*display)->name().isEmpty() && disk.wait_for_frames(44100, 20000);
-                      (*display)->end(playing ? sig : SIGKILL);
-                      display->reset();
-                      return playing;
-                  },
-                  1};
+        [display](Disk&, Disk::StartOptions& options) {
+            *display = std::make_unique<PrivateDisplay>();
+            options.environment.insert("DISPLAY", (*display)->name());
+            options.environment.remove("XAUTHORITY");
+        },
+        [display, sig](Disk& disk) {
+            // The first song sounds: the start-up is over and the loop runs.
+            const bool playing = !(*display)->name().isEmpty() && disk.wait_for_frames(44100, 20000);
+            (*display)->end(playing ? sig : SIGKILL);
+            display->reset();
+            return playing;
+        },
+        1};
 }
 
 const Ending kEndings[] = {
     {"normal close", kNoChange, kNoPreparation, close_test_disk, 0},
     {"no archive: the skin error is shown, the program goes on", kNoChange,
-     [](Disk& disk, Disk::StartOptions&) {
-         QFile::remove(disk.folder() + "/quiltmark");
-         QFile::copy(QStringLiteral(QUILTMARK_PLAYER), disk.folder() + "/quiltmark");
-     },
-     box_then(after_start_up(kWindowOrBoxUp, SIGTERM)), 128 + SIGTERM},
+        [](Disk& disk, Disk::StartOptions&) {
+            QFile::remove(disk.folder() + "/quiltmark");
+            QFile::copy(QStringLiteral(QUILTMARK_PLAYER), disk.folder() + "/quiltmark");
+        },
+        box_then(after_start_up(kWindowOrBoxUp, SIGTERM)), 128 + SIGTERM},
     {"unreadable executable", kNoChange,
-     [](Disk& disk, Disk::StartOptions& options) {
-         QFile(disk.folder() + "/quiltmark").setPermissions(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-         // Root reads any file; without these capabilities it obeys the file's mode.
-         if (::geteuid() == 0)
-             options.wrapper = {"setpriv", "--bounding-set=-dac_override,-dac_read_search"};
-     },
-     box_then(kNothingMore), 1},
+        [](Disk& disk, Disk::StartOptions& options) {
+            QFile(disk.folder() + "/quiltmark").setPermissions(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+            // Root reads any file; without these capabilities it obeys the file's mode.
+            if (::geteuid() == 0)
+                options.wrapper = {"setpriv", "--bounding-set=-dac_override,-dac_read_search"};
+        },
+        box_then(kNothingMore), 1},
     {"unwritable temporary folder", kNoChange,
-     [](Disk& disk, Disk::StartOptions& options) {
-         const QString not_a_folder = disk.temp_folder() + "/file";
-         write_text(not_a_folder, "x");
-         options.environment.insert("TMPDIR", not_a_folder);
-     },
-     box_then(kNothingMore), 1},
+        [](Disk& disk, Disk::StartOptions& options) {
+            const QString not_a_folder = disk.temp_folder() + "/file";
+            write_text(not_a_folder, "x");
+            options.environment.insert("TMPDIR", not_a_folder);
+        },
+        box_then(kNothingMore), 1},
     {"bad main skin: the error is shown, the program goes on",
-     [](const QString& resources) { QFile::remove(resources + "/down.bmp"); }, kNoPreparation,
-     box_then(after_start_up(kWindowOrBoxUp, SIGTERM)), 128 + SIGTERM},
+        [](const QString& resources) { QFile::remove(resources + "/down.bmp"); }, kNoPreparation,
+        box_then(after_start_up(kWindowOrBoxUp, SIGTERM)), 128 + SIGTERM},
     {"bad NFO skin: the error is shown, the program goes on and closes normally",
-     [](const QString& resources) {
-         write_text(resources + "/nfoskin.ini", "[BITMAPINFO]\r\nMouseUpBitmap=missing.bmp\r\n");
-     },
-     kNoPreparation, box_then(close_test_disk), 0},
-    {"missing library",
-     [](const QString& resources) { QFile::remove(resources + "/bassmod.dll"); }, kNoPreparation,
-     box_then(kNothingMore), 1},
+        [](const QString& resources) {
+            write_text(resources + "/nfoskin.ini", "[BITMAPINFO]\r\nMouseUpBitmap=missing.bmp\r\n");
+        },
+        kNoPreparation, box_then(close_test_disk), 0},
+    {"missing library", [](const QString& resources) { QFile::remove(resources + "/bassmod.dll"); }, kNoPreparation,
+        box_then(kNothingMore), 1},
     {"broken library",
-     [](const QString& resources) { write_text(resources + "/bassmod.dll", QByteArray(4096, '\x7f')); },
-     kNoPreparation, box_then(kNothingMore), 1},
+        [](const QString& resources) { write_text(resources + "/bassmod.dll", QByteArray(4096, '\x7f')); },
+        kNoPreparation, box_then(kNothingMore), 1},
     {"SIGINT", kNoChange, kNoPreparation, after_start_up(main_window_up, SIGINT), 128 + SIGINT},
     {"SIGTERM", kNoChange, kNoPreparation, after_start_up(main_window_up, SIGTERM), 128 + SIGTERM},
     {"SIGHUP", kNoChange, kNoPreparation, after_start_up(main_window_up, SIGHUP), 128 + SIGHUP},
     // Qt says it cannot connect and aborts the process (no exit status), while
     // the archive may already be unpacking beside it.
     {"no display to connect to", kNoChange,
-     [](Disk&, Disk::StartOptions& options) {
-         options.environment.insert("DISPLAY", ":4711");
-         options.environment.insert("QT_QPA_PLATFORM", "xcb");
-     },
-     kNothingMore, -1},
+        [](Disk&, Disk::StartOptions& options) {
+            options.environment.insert("DISPLAY", ":4711");
+            options.environment.insert("QT_QPA_PLATFORM", "xcb");
+        },
+        kNothingMore, -1},
     display_lost("the X server ends", SIGTERM),
     display_lost("the X server crashes", SIGKILL),
 };

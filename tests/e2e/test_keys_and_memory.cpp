@@ -4,8 +4,8 @@
 // sound captured through SDL's disk driver.
 #include "harness.h"
 #include "sound_probe.h"
-#include "x11_probe.h"
 #include "tests/support/module_writer.h"
+#include "x11_probe.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +17,13 @@
 
 namespace {
 
-constexpr double kAudible = 300;  // RMS; the tones play at some 2500
-constexpr double kSettled = 0.4;  // seconds after a key until its sound is certain
+constexpr double kAudible = 300; // RMS; the tones play at some 2500
+constexpr double kSettled = 0.4; // seconds after a key until its sound is certain
 constexpr QSize kGoodbyeSize(120, 80);
 constexpr QSize kNfoSize(465, 270); // the NFO window without a skin of its own
 const QString kDiskTitle = QStringLiteral("Quiltmark Test Disk");
 
-QString song_title(int index)
-{
-    return kDiskTitle + QStringLiteral(" - \"Song %1\" by Tester").arg(index + 1);
-}
+QString song_title(int index) { return kDiskTitle + QStringLiteral(" - \"Song %1\" by Tester").arg(index + 1); }
 
 class ListenerKeys : public ::testing::Test {
 protected:
@@ -113,8 +110,9 @@ protected:
     void quit() const
     {
         const auto quit_area = std::find_if(kTestMainAreas.begin(), kTestMainAreas.end(),
-                                            [](const TestArea& a) { return QString(a.id) == "BUTTON_QUIT"; });
-        const QPoint c = on_screen(QRect(quit_area->left, quit_area->top, quit_area->width, quit_area->height)).center();
+            [](const TestArea& a) { return QString(a.id) == "BUTTON_QUIT"; });
+        const QPoint c =
+            on_screen(QRect(quit_area->left, quit_area->top, quit_area->width, quit_area->height)).center();
         click_at(c.x(), c.y());
         ASSERT_TRUE(disk_->wait_for_window_sized(kGoodbyeSize, 10000)) << "no goodbye window";
         QThread::msleep(200);
@@ -241,8 +239,8 @@ TEST_F(ListenerKeys, TheNextRunStartsAtTheRememberedVolume)
 
     // One file, named after the disk, and nothing else (no temporary file left).
     const QDir folder(config.filePath("quiltmark"));
-    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{kDiskTitle + ".ini"});
+    EXPECT_EQ(
+        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{kDiskTitle + ".ini"});
 
     start(config.path());
     // The fade-in and the ramp end at the remembered volume, not at full.
@@ -262,16 +260,18 @@ TEST_F(ListenerKeys, BrokenOrAbsurdStateFilesAreIgnored)
         std::function<void(const QString& file)> make;
     };
     const std::vector<Case> cases = {
-        {"garbage", [](const QString& file) {
-             QFile f(file);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write(QByteArray("\xff\x00volume\x01=\xfe", 11) + QByteArray(500, '\x80'));
-         }},
-        {"absurd values", [](const QString& file) {
-             QFile f(file);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("volume=1e9\nvolume=1000000000\nskin=Gone\nskin=../..\n");
-         }},
+        {"garbage",
+            [](const QString& file) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray("\xff\x00volume\x01=\xfe", 11) + QByteArray(500, '\x80'));
+            }},
+        {"absurd values",
+            [](const QString& file) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("volume=1e9\nvolume=1000000000\nskin=Gone\nskin=../..\n");
+            }},
         {"a folder in the file's place", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }},
     };
     for (const Case& c : cases) {

@@ -2,8 +2,8 @@
 // nothing behind after a close (every other ending: test_endings.cpp).
 #include "demo_fixture.h"
 #include "harness.h"
-#include "x11_probe.h"
 #include "tests/support/module_writer.h"
+#include "x11_probe.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -105,9 +105,10 @@ TEST_F(DiskLife, UnpacksIntoAFreshPrivateFolderAndCleansUpAfterClose)
 
     const QStringList folders = disk->resource_folders();
     ASSERT_EQ(folders.size(), 1);
-    EXPECT_TRUE(QRegularExpression("^QTX[0-9A-F]{3,6}$").match(folders.first()).hasMatch()) << folders.first().toStdString();
+    EXPECT_TRUE(QRegularExpression("^QTX[0-9A-F]{3,6}$").match(folders.first()).hasMatch())
+        << folders.first().toStdString();
     const QString folder = disk->temp_folder() + "/" + folders.first();
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo::exists(folder + "/mainskin.ini"));

@@ -2,9 +2,9 @@
 // moves to the next song at the end of one, while nothing on its window moves:
 // its main thread hardly wakes. Shown again, the scroller moves again.
 #include "harness.h"
-#include "x11_probe.h"
 #include "tests/support/helper_process.h"
 #include "tests/support/module_writer.h"
+#include "x11_probe.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -24,11 +24,13 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.start("openbox", {"--sm-disable"});
-        running_ = process_.waitForStarted(5000) && wait_until([] {
-                       const auto check = run_command("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-                       return check && check->contains("window id");
-                   },
-                   10000);
+        running_ = process_.waitForStarted(5000)
+            && wait_until(
+                [] {
+                    const auto check = run_command("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+                    return check && check->contains("window id");
+                },
+                10000);
     }
     ~WindowManager()
     {

@@ -12,7 +12,7 @@ using namespace quiltmark;
 
 namespace {
 
-class NfoOnDemoDisk : public DemoDiskTest {};
+class NfoOnDemoDisk : public DemoDiskTest { };
 
 QRgb colour_setting(const QMap<QString, QString>& section, const QString& key)
 {
@@ -54,7 +54,7 @@ TEST_F(NfoOnDemoDisk, TheNfoButtonShowsTheNfoInTheDosFontInTheTextArea)
     const QDir resources(demo_folder() + "/resources");
     const QMap<QString, QString> posi = read_ini_section(resources.filePath("generell.ini"), "Posi");
     const QRect text_area(posi.value("memo1.left").toInt(), posi.value("memo1.top").toInt(),
-                          posi.value("memo1.width").toInt(), posi.value("memo1.height").toInt());
+        posi.value("memo1.width").toInt(), posi.value("memo1.height").toInt());
     const QMap<QString, QString> colours = read_ini_section(resources.filePath("generell.ini"), "Color");
 
     QFile font_file(resources.filePath("dos_font.fon"));
@@ -64,19 +64,22 @@ TEST_F(NfoOnDemoDisk, TheNfoButtonShowsTheNfoInTheDosFontInTheTextArea)
     ASSERT_TRUE(nfo_file.open(QIODevice::ReadOnly));
     const QByteArray first_line = nfo_file.readLine().left(12); // "╔═══..."
     ASSERT_EQ(static_cast<unsigned char>(first_line[0]), 0xC9);
-    const QImage expected = cells(font, first_line, colour_setting(colours, "nfo"),
-                                  colour_setting(colours, "nfo background"));
+    const QImage expected =
+        cells(font, first_line, colour_setting(colours, "nfo"), colour_setting(colours, "nfo background"));
 
     const std::optional<ShownWindow> nfo = open_nfo_window();
     ASSERT_TRUE(nfo) << describe_windows(disk().pid());
 
     QImage shot;
     std::optional<QPoint> at;
-    EXPECT_TRUE(wait_until([&] {
-        shot = grab_screen(nfo->geometry);
-        at = find(shot.copy(text_area), expected);
-        return at.has_value();
-    }, 5000)) << "the first line's glyphs are not in the text area";
+    EXPECT_TRUE(wait_until(
+        [&] {
+            shot = grab_screen(nfo->geometry);
+            at = find(shot.copy(text_area), expected);
+            return at.has_value();
+        },
+        5000))
+        << "the first line's glyphs are not in the text area";
     // Kept in the build folder: the picture of the README's NFO section.
     shot.save(QDir(QUILTMARK_DEMO_DIR).filePath("../nfo_window.png"));
     if (at) {

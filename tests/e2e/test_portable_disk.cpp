@@ -27,10 +27,7 @@ exec "$@"
 )";
 
 // Hiding needs root (mount namespaces, bind mounts) and unshare.
-bool can_hide_libraries()
-{
-    return ::geteuid() == 0 && run_command("unshare", {"--mount", "true"}).has_value();
-}
+bool can_hide_libraries() { return ::geteuid() == 0 && run_command("unshare", {"--mount", "true"}).has_value(); }
 
 // The wrapper that starts a disk with the libraries hidden.
 QStringList hiding_wrapper()
@@ -83,7 +80,7 @@ TEST_F(PortableDemoDisk, PlaysInAPrivateFolderAndQuitsLeavingNothing)
     ASSERT_EQ(folders.size(), 1) << folders.join(' ').toStdString();
     EXPECT_TRUE(QRegularExpression("^quiltmark-.{6}$").match(folders.first()).hasMatch());
     const QString folder = disk().temp_folder() + "/" + folders.first();
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(QDir(folder + "/tmp").entryList({"QTX*"}, QDir::Dirs).size(), 1);

@@ -4,8 +4,8 @@
 // it watches untouched and no resource folder behind.
 #include "harness.h"
 #include "sound_probe.h"
-#include "tests/support/qstring_printer.h"
 #include "tests/support/module_writer.h"
+#include "tests/support/qstring_printer.h"
 #include "x11_probe.h"
 
 #include <QDir>
@@ -27,13 +27,13 @@ constexpr QPoint kFreeSpot(200, 60);
 QMap<QString, QByteArray> folder_contents(const QString& folder)
 {
     QMap<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
         contents.insert(QDir(folder).relativeFilePath(path),
-                        it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll());
+            it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll());
     }
     return contents;
 }
@@ -65,8 +65,9 @@ protected:
             song.orders.assign(20, 0);
             save_file((folder + "/Files/one.xm").toStdString(), write_xm(song));
             const QString script = folder + "/quiltmark";
-            write_text(script, "#!/bin/sh\nexec '" QUILTMARK_PACK "' --preview '" + (folder + "/" + resources).toUtf8()
-                                   + "' --player '" QUILTMARK_PLAYER "'\n");
+            write_text(script,
+                "#!/bin/sh\nexec '" QUILTMARK_PACK "' --preview '" + (folder + "/" + resources).toUtf8()
+                    + "' --player '" QUILTMARK_PLAYER "'\n");
             QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         });
     }
@@ -89,7 +90,9 @@ protected:
         QPainter(&picture).fillRect(QRect(kFreeSpot - QPoint(15, 15), QSize(30, 30)), colour);
         const QString saved = disk_->folder() + "/up.bmp.new";
         write_bmp(saved, picture);
-        ASSERT_TRUE(std::rename(QFile::encodeName(saved).constData(), QFile::encodeName(resources() + "/up.bmp").constData()) == 0);
+        ASSERT_TRUE(
+            std::rename(QFile::encodeName(saved).constData(), QFile::encodeName(resources() + "/up.bmp").constData())
+            == 0);
         written_ = folder_contents(resources());
     }
 
@@ -104,9 +107,9 @@ protected:
         if (wait_until([&] { return near(shown_at_free_spot(), colour); }, 10000))
             return ::testing::AssertionSuccess();
         const QColor shown = shown_at_free_spot();
-        return ::testing::AssertionFailure() << "shown " << shown.name().toStdString() << " at "
-                                             << disk_->geometry(window_).x() << "," << disk_->geometry(window_).y()
-                                             << "; " << disk_->output().toStdString();
+        return ::testing::AssertionFailure()
+            << "shown " << shown.name().toStdString() << " at " << disk_->geometry(window_).x() << ","
+            << disk_->geometry(window_).y() << "; " << disk_->output().toStdString();
     }
 
     // The song went on: more frames came, and the last half second sounds.
@@ -161,7 +164,7 @@ TEST_F(Preview, FollowsSavedChangesKeepsTheLastGoodLookAndLeavesNothingBehind)
     };
     const Break breaks[] = {
         {"a picture the description does not find", "mainskin.ini",
-         QByteArray(skin).replace("MouseUpBitmap=up.bmp", "MouseUpBitmap=missing.bmp"), skin},
+            QByteArray(skin).replace("MouseUpBitmap=up.bmp", "MouseUpBitmap=missing.bmp"), skin},
         {"a picture that is none", "up.bmp", "not a picture at all", picture},
     };
     for (const Break& b : breaks) {
@@ -185,7 +188,7 @@ TEST_F(Preview, FollowsSavedChangesKeepsTheLastGoodLookAndLeavesNothingBehind)
     EXPECT_TRUE(disk_->resource_folders().isEmpty());
     EXPECT_EQ(folder_contents(resources()), written_); // the watched folder only read
     EXPECT_EQ(QDir(disk_->folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{"Files", "quiltmark", "resources"}));
+        (QStringList{"Files", "quiltmark", "resources"}));
 }
 
 // Songs from Files/ in the current folder when there is none beside the

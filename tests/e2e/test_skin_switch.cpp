@@ -48,7 +48,8 @@ bool shows_look(const ShownWindow& window, const SkinLook& look, const QRect& pa
             const QRgb a = screen.pixel(x, y);
             const QRgb b = look.picture.pixel(part.x() + x, part.y() + y);
             ++counted;
-            if (std::abs(qRed(a) - qRed(b)) > 6 || std::abs(qGreen(a) - qGreen(b)) > 6 || std::abs(qBlue(a) - qBlue(b)) > 6)
+            if (std::abs(qRed(a) - qRed(b)) > 6 || std::abs(qGreen(a) - qGreen(b)) > 6
+                || std::abs(qBlue(a) - qBlue(b)) > 6)
                 ++off;
         }
     return counted > 0 && off * 100 <= counted; // at most 1% differ
@@ -65,8 +66,8 @@ protected:
         click_at(at.x(), at.y(), 3);
         ASSERT_TRUE(wait_until([&] { return other_window().has_value(); }, 3000)) << describe_windows(disk().pid());
         QThread::msleep(200);
-        press_key("Down"); // "Sound Settings"
-        press_key("Down"); // "Change Skin"
+        press_key("Down");  // "Sound Settings"
+        press_key("Down");  // "Change Skin"
         press_key("Right"); // its first item
         for (int i = 0; i < index; ++i)
             press_key("Down");
@@ -170,7 +171,8 @@ TEST_F(SkinSwitch, TheGoodbyeWindowWearsTheChosenSkin)
     const auto shape = window_shape(goodbye->id);
     ASSERT_TRUE(shape);
     EXPECT_TRUE((*shape ^ exit_amber.shape).isEmpty());
-    EXPECT_TRUE(wait_until([&] { return shows_look(*goodbye, exit_amber, QRect({}, goodbye->geometry.size())); }, 3000));
+    EXPECT_TRUE(
+        wait_until([&] { return shows_look(*goodbye, exit_amber, QRect({}, goodbye->geometry.size())); }, 3000));
     EXPECT_FALSE(shows_look(*goodbye, exit_default, QRect({}, goodbye->geometry.size())));
 }
 
@@ -191,9 +193,10 @@ void write_half_skin(const QString& folder)
         QFile::copy(demo.filePath(name), folder + "/" + name);
     QFile settings(folder + "/generell.ini");
     settings.open(QIODevice::WriteOnly);
-    settings.write("[Posi]\nlistbox1.left=100\nlistbox1.top=30\nlistbox1.width=80\nlistbox1.height=40\n"
-                   "scroller.left=100\nscroller.top=80\nscroller.width=80\nProgressBar.left=100\n"
-                   "ProgressBar.top=100\nProgressBar.width=80\ntitle.left=140\ntitle.top=8\n");
+    settings.write(
+        "[Posi]\nlistbox1.left=100\nlistbox1.top=30\nlistbox1.width=80\nlistbox1.height=40\n"
+        "scroller.left=100\nscroller.top=80\nscroller.width=80\nProgressBar.left=100\n"
+        "ProgressBar.top=100\nProgressBar.width=80\ntitle.left=140\ntitle.top=8\n");
 }
 
 } // namespace
@@ -213,8 +216,7 @@ TEST(SkinSwitchSize, TheMainWindowTakesTheSizeAndOutlineOfEachSkin)
     disk.start();
 
     const QImage full_mask = QImage(demo.filePath("main_mask.bmp")).convertToFormat(QImage::Format_RGB32);
-    const QImage half_mask =
-        QImage(resources.filePath("Half/main_mask.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage half_mask = QImage(resources.filePath("Half/main_mask.bmp")).convertToFormat(QImage::Format_RGB32);
     const auto window = disk.wait_for_window_sized(full_mask.size());
     ASSERT_TRUE(window) << describe_windows(disk.pid()) << disk.output().toStdString();
     const unsigned long id = window->toULong(nullptr, 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class SkinnedMainWindow : public DemoDiskTest {};
+class SkinnedMainWindow : public DemoDiskTest { };
 
 } // namespace
 
@@ -19,9 +19,9 @@ TEST_F(SkinnedMainWindow, OutlineFollowsTheMaskPicture)
     ASSERT_NE(expected, QRegion(mask_picture().rect())) << "the demo mask cuts nothing away";
     const auto shape = window_shape(main_window_);
     ASSERT_TRUE(shape);
-    EXPECT_TRUE((*shape ^ expected).isEmpty()) << "pixels where shape and mask disagree: "
-                                               << (*shape ^ expected).boundingRect().x() << ","
-                                               << (*shape ^ expected).boundingRect().y();
+    EXPECT_TRUE((*shape ^ expected).isEmpty())
+        << "pixels where shape and mask disagree: " << (*shape ^ expected).boundingRect().x() << ","
+        << (*shape ^ expected).boundingRect().y();
 
     // On screen: the background wherever the mask cuts away, the window elsewhere.
     const QImage screen = shown();
@@ -137,8 +137,8 @@ TEST_F(SkinnedMainWindow, VolumeHintGoesAsSoonAsThePointerLeavesTheVolumeArea)
     const struct {
         const char* where;
         QRect to;
-    } jumps[] = {{"another button", area("BUTTON_NEXT").rect}, {"the bare picture", bare},
-                 {"outside the window", outside}};
+    } jumps[] = {
+        {"another button", area("BUTTON_NEXT").rect}, {"the bare picture", bare}, {"outside the window", outside}};
     for (const auto& jump : jumps) {
         const QPoint up = to_screen(area("BUTTON_UP").rect.center());
         move_pointer(up.x() + 3, up.y());

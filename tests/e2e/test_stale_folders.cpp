@@ -2,8 +2,8 @@
 // in the temporary folder until the next start removes it. That start leaves a
 // running player's folder and a folder without the player's marker alone.
 #include "harness.h"
-#include "x11_probe.h"
 #include "tests/support/module_writer.h"
+#include "x11_probe.h"
 
 #include <QDir>
 #include <QFile>

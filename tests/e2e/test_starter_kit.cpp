@@ -12,8 +12,8 @@ TEST(StarterKit, PlaysItsSongFromItsFolderAndFromAnywhereElse)
         GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
     QString check_output;
     Disk disk([&](const QString& folder) {
-        check_output = make_kit_disk(QStringLiteral(QUILTMARK_PACK), folder,
-                                     {"--player", QStringLiteral(QUILTMARK_PLAYER)});
+        check_output =
+            make_kit_disk(QStringLiteral(QUILTMARK_PACK), folder, {"--player", QStringLiteral(QUILTMARK_PLAYER)});
     });
     EXPECT_FALSE(check_output.contains("warning:")) << check_output.toStdString();
 

@@ -142,8 +142,9 @@ TEST_F(WaylandSession, WithXWaylandRunsOnXcbViewableWithTransparentCorners)
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("DISPLAY", weston_.x_display());
             xdotool.setProcessEnvironment(env);
-            xdotool.start("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(disk_->pid()), "--name",
-                                      "Quiltmark Test Disk"});
+            xdotool.start("xdotool",
+                {"search", "--all", "--onlyvisible", "--pid", QString::number(disk_->pid()), "--name",
+                    "Quiltmark Test Disk"});
             return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0
                 && !xdotool.readAllStandardOutput().trimmed().isEmpty();
         },

@@ -1,10 +1,10 @@
 // The icon the window system shows for a disk: the resource folder's icon.png
 // when it has one, else Quiltmark's own; a broken icon.png never stops the disk.
+#include "app/window_icon.h"
 #include "harness.h"
 #include "sound_probe.h"
-#include "x11_probe.h"
-#include "app/window_icon.h"
 #include "tests/support/module_writer.h"
+#include "x11_probe.h"
 
 #include <QFile>
 #include <QPainter>

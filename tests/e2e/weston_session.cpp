@@ -39,9 +39,10 @@ WestonSession::WestonSession()
     env.remove("DISPLAY");
     weston_.setProcessEnvironment(env);
     weston_.setProcessChannelMode(QProcess::MergedChannels);
-    weston_.start("weston", {"--backend=headless-backend.so", "--use-pixman", "--xwayland", "--debug",
-                             "--socket=quiltmark-test", QStringLiteral("--width=%1").arg(kWidth),
-                             QStringLiteral("--height=%1").arg(kHeight), "--config=" + config.fileName()});
+    weston_.start("weston",
+        {"--backend=headless-backend.so", "--use-pixman", "--xwayland", "--debug", "--socket=quiltmark-test",
+            QStringLiteral("--width=%1").arg(kWidth), QStringLiteral("--height=%1").arg(kHeight),
+            "--config=" + config.fileName()});
     if (!weston_.waitForStarted(5000)) {
         log_ = QStringLiteral("weston did not start: ") + weston_.errorString();
         return;
@@ -68,7 +69,10 @@ WestonSession::WestonSession()
         10000);
 }
 
-WestonSession::~WestonSession() { end_helper_process(weston_, [](QProcess& p) { p.terminate(); }); }
+WestonSession::~WestonSession()
+{
+    end_helper_process(weston_, [](QProcess& p) { p.terminate(); });
+}
 
 QString WestonSession::log()
 {

@@ -105,7 +105,7 @@ QImage grab_screen(const QRect& rect)
         return {};
     const Window root = DefaultRootWindow(d);
     XImage* raw = XGetImage(d, root, rect.x(), rect.y(), static_cast<unsigned>(rect.width()),
-                            static_cast<unsigned>(rect.height()), AllPlanes, ZPixmap);
+        static_cast<unsigned>(rect.height()), AllPlanes, ZPixmap);
     if (!raw)
         return {};
     struct ImageDestroyer {
@@ -126,8 +126,8 @@ QImage grab_screen(const QRect& rect)
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < rect.width(); ++x) {
             const unsigned long p = XGetPixel(image.get(), x, y);
-            line[x] = qRgb(static_cast<int>((p & image->red_mask) >> rs), static_cast<int>((p & image->green_mask) >> gs),
-                           static_cast<int>((p & image->blue_mask) >> bs));
+            line[x] = qRgb(static_cast<int>((p & image->red_mask) >> rs),
+                static_cast<int>((p & image->green_mask) >> gs), static_cast<int>((p & image->blue_mask) >> bs));
         }
     }
     return out;
@@ -197,7 +197,7 @@ bool paint_root(QRgb colour)
         return (static_cast<unsigned long>(value) * mask / 255) << shift;
     };
     const unsigned long pixel = place(visual->red_mask, qRed(colour)) | place(visual->green_mask, qGreen(colour))
-                              | place(visual->blue_mask, qBlue(colour));
+        | place(visual->blue_mask, qBlue(colour));
     const Window root = DefaultRootWindow(dpy);
     XSetWindowBackground(dpy, root, pixel);
     XClearWindow(dpy, root);
@@ -230,8 +230,8 @@ QImage window_icon(unsigned long window)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom icon_atom = XInternAtom(d, "_NET_WM_ICON", False);
-    if (XGetWindowProperty(d, window, icon_atom, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) != Success)
+    if (XGetWindowProperty(d, window, icon_atom, 0, 1 << 22, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+        != Success)
         return {};
     std::unique_ptr<unsigned char, XFreeer> keep(data);
     if (type != XA_CARDINAL || format != 32 || !data)
@@ -248,8 +248,8 @@ QImage window_icon(unsigned long window)
             largest = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
             for (unsigned long y = 0; y < height; ++y)
                 for (unsigned long x = 0; x < width; ++x)
-                    largest.setPixel(static_cast<int>(x), static_cast<int>(y),
-                                     static_cast<QRgb>(items[at + 2 + y * width + x]));
+                    largest.setPixel(
+                        static_cast<int>(x), static_cast<int>(y), static_cast<QRgb>(items[at + 2 + y * width + x]));
         }
         at += 2 + width * height;
     }
@@ -267,8 +267,9 @@ bool window_manager_present()
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) != Success
+    if (XGetWindowProperty(
+            d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
+            != Success
         || !data)
         return false;
     std::unique_ptr<unsigned char, XFreeer> keep(data);

@@ -3,9 +3,9 @@
 // crash, no hang, and the song catalogue's four lists stay parallel and listed.
 #include "controls/flat_list_box.h"
 #include "mainwindow/general_settings.h"
+#include "mainwindow/tform1.h"
 #include "player/process_state.h"
 #include "scratch_folder.h"
-#include "mainwindow/tform1.h"
 
 #include <QApplication>
 #include <cstddef>
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_general_settings(*world->form, world->scratch->file(QStringLiteral("GENERELL.INI")), full_load);
 
     const SongCatalogue& songs = *process_state().catalogue;
-    check(songs.authors.size() == songs.titles.size() && songs.files.size() == songs.titles.size() &&
-          songs.scroller_texts.size() == songs.titles.size());
+    check(songs.authors.size() == songs.titles.size() && songs.files.size() == songs.titles.size()
+        && songs.scroller_texts.size() == songs.titles.size());
     check(world->form->ListBox1->count() == songs.count());
     check(process_state().highlight_list.startsWith(QStringLiteral("Quilt;")));
     world->scratch->assert_only_inside();

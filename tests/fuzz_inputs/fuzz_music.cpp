@@ -21,7 +21,7 @@ void check(bool condition)
         std::abort();
 }
 
-void on_end(std::uint32_t, std::uint32_t, std::uint32_t) {}
+void on_end(std::uint32_t, std::uint32_t, std::uint32_t) { }
 
 // Renders `seconds` of 16-bit stereo at 44100 Hz in SDL-sized buffers.
 void render(Engine& engine, double seconds)

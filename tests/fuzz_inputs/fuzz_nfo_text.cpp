@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(total <= file.size());
 
-    const std::vector<HighlightEntry> entries =
-        parse_highlight_list(QString::fromLatin1(list), kNfoColour);
+    const std::vector<HighlightEntry> entries = parse_highlight_list(QString::fromLatin1(list), kNfoColour);
     check(entries.size() <= 255);
 
     const std::vector<HighlightRun> runs = find_highlights(lines, entries);
@@ -62,9 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return true;
         };
         check(std::any_of(entries.begin(), entries.end(), spells));
-        const bool may_overlap = std::any_of(entries.begin(), entries.end(), [&](const HighlightEntry& entry) {
-            return spells(entry) && entry.word.contains('\xFF');
-        });
+        const bool may_overlap = std::any_of(entries.begin(), entries.end(),
+            [&](const HighlightEntry& entry) { return spells(entry) && entry.word.contains('\xFF'); });
         if (!may_overlap)
             taken[static_cast<std::size_t>(run.line)].emplace_back(run.column, run.column + run.length);
     }

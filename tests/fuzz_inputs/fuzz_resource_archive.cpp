@@ -54,11 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(QDir().mkdir(resources));
     QHash<QString, bool> last_crc_ok;
     try {
-        const UnpackResult result = unpack_resources(
-            scratch->file(QStringLiteral("disk")), resources,
-            [&](const QString& name, bool crc_ok) {
-                last_crc_ok.insert(name, crc_ok);
-            });
+        const UnpackResult result = unpack_resources(scratch->file(QStringLiteral("disk")), resources,
+            [&](const QString& name, bool crc_ok) { last_crc_ok.insert(name, crc_ok); });
         check(result == UnpackResult::Done);
     } catch (const QuiltError&) {
     }

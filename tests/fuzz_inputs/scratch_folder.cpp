@@ -63,8 +63,8 @@ ScratchFolder::~ScratchFolder()
 void ScratchFolder::write(const QString& name, const char* data, std::size_t size) const
 {
     QFile file(this->file(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
         fail("cannot write", file.fileName());
 }
 
@@ -81,8 +81,8 @@ void ScratchFolder::assert_only_inside() const
         level += QLatin1Char('/') + next;
     }
     const QString inside = QFileInfo(path_).canonicalFilePath() + QLatin1Char('/');
-    QDirIterator it(path_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        path_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry(it.next());
         if (entry.isSymLink() && !QFileInfo(entry.symLinkTarget()).absoluteFilePath().startsWith(inside))
@@ -94,7 +94,7 @@ void ScratchFolder::clear() const
 {
     QDir dir(path_);
     for (const QFileInfo& entry :
-         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.filePath()).removeRecursively();
         else

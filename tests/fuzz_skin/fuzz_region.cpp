@@ -14,7 +14,7 @@ namespace {
 
 class Input {
 public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) { }
     std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
     std::uint32_t u24()
     {
@@ -36,8 +36,14 @@ private:
 };
 
 const QImage::Format kFormats[] = {
-    QImage::Format_RGB32,  QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_Indexed8,
-    QImage::Format_RGB16,  QImage::Format_RGB555, QImage::Format_RGB888,               QImage::Format_Mono,
+    QImage::Format_RGB32,
+    QImage::Format_ARGB32,
+    QImage::Format_ARGB32_Premultiplied,
+    QImage::Format_Indexed8,
+    QImage::Format_RGB16,
+    QImage::Format_RGB555,
+    QImage::Format_RGB888,
+    QImage::Format_Mono,
     QImage::Format_Grayscale8,
 };
 
@@ -47,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Input in(data, size);
     const QImage::Format format = kFormats[in.byte() % (sizeof kFormats / sizeof kFormats[0])];
-    const int width = in.byte() % 200;           // up to 199 x 199: 4000-run pictures occur
+    const int width = in.byte() % 200; // up to 199 x 199: 4000-run pictures occur
     const int height = in.byte() % 200;
     const std::uint32_t key = in.u24();
     const std::uint32_t tolerance = in.u24();
@@ -84,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The oracle: the same picture in one fixed format, tested pixel by pixel.
-    const QImage reference = picture.isNull() ? QImage() : picture.convertToFormat(
-        picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage reference = picture.isNull()
+        ? QImage()
+        : picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const TransparencyTest test(key, tolerance);
     int runs = 0;
     for (int y = 0; y < height; ++y) {

@@ -5,8 +5,8 @@
 #include "skin/skin_loader.h"
 #include "tests/fuzz_inputs/scratch_folder.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstddef>

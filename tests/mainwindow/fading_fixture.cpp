@@ -47,7 +47,7 @@ void FadingTest::SetUp()
     BASSMOD_SetVolume(100);
     set_window_alpha_recorder([this](const WindowAlphaChange& change) {
         recorded.push_back({change.window, change.alpha.value_or(-1), static_cast<int>(BASSMOD_GetVolume()),
-                            change.window->size(), ticks});
+            change.window->size(), ticks});
     });
 }
 
@@ -75,10 +75,11 @@ void FadingTest::write_skin(const QString& name, QSize size)
     picture.setPixelColor(0, 0, Qt::white);
     ASSERT_TRUE(picture.save(resources.filePath(QStringLiteral("picture.bmp")), "BMP"));
     const QByteArray area = "1=BUTTON_EXIT, 1,1," + QByteArray::number(size.width() - 2) + ","
-                          + QByteArray::number(size.height() - 2) + ", , FALSE\r\n";
-    write_resource(name, "[BITMAPINFO]\r\nMouseUpBitmap=picture.bmp\r\nMouseOnBitmap=picture.bmp\r\n"
-                         "MouseDownBitmap=picture.bmp\r\n[HOTAREAINFO]\r\nCount=1\r\n"
-                       + area);
+        + QByteArray::number(size.height() - 2) + ", , FALSE\r\n";
+    write_resource(name,
+        "[BITMAPINFO]\r\nMouseUpBitmap=picture.bmp\r\nMouseOnBitmap=picture.bmp\r\n"
+        "MouseDownBitmap=picture.bmp\r\n[HOTAREAINFO]\r\nCount=1\r\n"
+            + area);
 }
 
 std::vector<int> FadingTest::alphas_of(const QWidget* window) const

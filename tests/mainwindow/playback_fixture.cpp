@@ -85,8 +85,8 @@ void Playback::three_songs()
     add_module("one.xm", module_bytes(1, 64));
     add_module("two.xm", module_bytes(2, 64));
     add_module("three.xm", module_bytes(3, 64));
-    load_songs({QStringLiteral("One|Ann|one.xm|"), QStringLiteral("Two|Bob|two.xm|"),
-                QStringLiteral("Three|Cy|three.xm|")});
+    load_songs(
+        {QStringLiteral("One|Ann|one.xm|"), QStringLiteral("Two|Bob|two.xm|"), QStringLiteral("Three|Cy|three.xm|")});
 }
 
 int Playback::playing_length() const { return static_cast<int>(BASSMOD_MusicGetLength(0)); }

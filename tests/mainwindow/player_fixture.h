@@ -2,9 +2,9 @@
 // Shared set-up of the player's widget tests: a fresh main window with its designed
 // values, the process-wide state back at its start values with an empty catalogue,
 // and a temporary folder for settings files and modules.
+#include "mainwindow/tform1.h"
 #include "player/process_state.h"
 #include "tests/support/qstring_printer.h"
-#include "mainwindow/tform1.h"
 
 #include <QByteArray>
 #include <QString>

@@ -65,7 +65,10 @@ protected:
         process_state().music_active = true;
     }
 
-    bool closed() { return wait_until([&] { return !form->isVisible(); }); }
+    bool closed()
+    {
+        return wait_until([&] { return !form->isVisible(); });
+    }
 
     std::unique_ptr<TForm4> form;
 };

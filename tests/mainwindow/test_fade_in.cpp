@@ -56,8 +56,8 @@ protected:
     {
         if (loadable)
             save_file(resources.filePath(QStringLiteral("Files/tune.xm")).toStdString(), write_xm(tone_module(64)));
-        const QString settings = write_resource(QStringLiteral("generell.ini"),
-                                                "[NFO]\ntitle=Disk\n[MODs]\nname1=Tune\nauthor1=Ann\nfile1=tune.xm\n");
+        const QString settings = write_resource(
+            QStringLiteral("generell.ini"), "[NFO]\ntitle=Disk\n[MODs]\nname1=Tune\nauthor1=Ann\nfile1=tune.xm\n");
         read_general_settings(*form, settings, true);
         play_first_song(*form);
     }

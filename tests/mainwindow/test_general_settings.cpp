@@ -159,10 +159,13 @@ TEST_F(GeneralSettings, NotANumberGivesTheCurrentValue)
 
 TEST_F(GeneralSettings, TransparencyFromTrans)
 {
-    struct Case { const char* line; TransparentMode mode; };
+    struct Case {
+        const char* line;
+        TransparentMode mode;
+    };
     for (const Case c : {Case{"trans=0", TransparentMode::None}, Case{"trans=1", TransparentMode::Always},
-                         Case{"trans=7", TransparentMode::Always}, Case{"trans=yes", TransparentMode::Always},
-                         Case{"other=0", TransparentMode::Always}}) {
+             Case{"trans=7", TransparentMode::Always}, Case{"trans=yes", TransparentMode::Always},
+             Case{"other=0", TransparentMode::Always}}) {
         const QString file = write_file(QStringLiteral("generell.ini"), QByteArray("[Misc]\n") + c.line + "\n");
         form->ListBox1->setTransparentMode(TransparentMode::NotFocused);
         read_general_settings(*form, file, true);
@@ -197,7 +200,8 @@ author4=Nobody
 
 TEST_F(GeneralSettings, FixedDefaultsResetOnTheNextReading)
 {
-    const QString first = write_file(QStringLiteral("a.ini"), "[Posi]\nMemo1.width=300\n[Color]\nNFO=255\nmodlist select=99\n");
+    const QString first =
+        write_file(QStringLiteral("a.ini"), "[Posi]\nMemo1.width=300\n[Color]\nNFO=255\nmodlist select=99\n");
     const QString second = write_file(QStringLiteral("b.ini"), "[Posi]\nMemo1.height=50\n");
     read_general_settings(*form, first, true);
     EXPECT_EQ(process_state().nfo_settings.width, 300);
@@ -235,7 +239,8 @@ TEST_F(GeneralSettings, ScrollerFadeLimitedToHalfItsWidth)
 
 TEST_F(GeneralSettings, TitleWithoutLeftKeyDoesNotDrift)
 {
-    const QString file = write_file(QStringLiteral("generell.ini"), "[NFO]\ntitle=A rather long disk title\n[Posi]\ntitle.top=30\n");
+    const QString file =
+        write_file(QStringLiteral("generell.ini"), "[NFO]\ntitle=A rather long disk title\n[Posi]\ntitle.top=30\n");
     const int left = form->title->x();
     for (int reading = 0; reading < 3; ++reading) {
         read_general_settings(*form, file, reading == 0);
@@ -263,8 +268,8 @@ TEST_F(GeneralSettings, TitleLeftIsTheCentre)
         }
     for (int i = 0; i < 2; ++i) {
         ASSERT_FALSE(caption_of[i].isEmpty()) << "no caption " << 100 + i << " pixels wide";
-        const QString file = write_file(QStringLiteral("generell.ini"),
-                                        "[NFO]\ntitle=" + caption_of[i].toLatin1() + "\n[Posi]\ntitle.left=255\n");
+        const QString file = write_file(
+            QStringLiteral("generell.ini"), "[NFO]\ntitle=" + caption_of[i].toLatin1() + "\n[Posi]\ntitle.left=255\n");
         read_general_settings(*form, file, false);
         EXPECT_EQ(form->title->captionWidth(), 100 + i);
         EXPECT_EQ(form->title->x(), 205) << 100 + i;
@@ -297,7 +302,7 @@ listbox1.width=150
     list.setItemIndex(2); // the selection follows the Tag, not the last click
     read_general_settings(*form, skin, false);
     EXPECT_EQ(process_state().catalogue->titles,
-              (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
+        (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.tag(), 1);
     EXPECT_EQ(list.itemIndex(), 1);

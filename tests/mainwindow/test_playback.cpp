@@ -11,8 +11,8 @@
 #include "musicbinding/playback_changes.h"
 #include "platform/message_box.h"
 #include "playback_fixture.h"
-#include "tests/support/test_library.h"
 #include "tests/support/module_writer.h"
+#include "tests/support/test_library.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -69,12 +69,15 @@ TEST_F(Playback, SettingsInEitherEncodingListAndPlayTheirSong)
         const char* encoding;
         QByteArray text;
     } cases[] = {
-        {"UTF-8 with mark", "\xEF\xBB\xBF[NFO]\r\ntitle=Caf\xC3\xA9 Disk\r\n[MODs]\r\nname1=Zweikraft-\xC3\x9C\r\n"
-                            "author1=J\xC3\xBCrgen\r\nfile1=Zweikraft-\xC3\x9C.xm\r\n"},
-        {"UTF-8, CR line ends", "[NFO]\rtitle=Caf\xC3\xA9 Disk\r[MODs]\rname1=Zweikraft-\xC3\x9C\r"
-                                "author1=J\xC3\xBCrgen\rfile1=zweikraft-\xC3\xBC.XM\r"},
-        {"Windows-1252", "[NFO]\r\ntitle=Caf\xE9 Disk\r\n[MODs]\r\nname1=Zweikraft-\xDC\r\n"
-                         "author1=J\xFCrgen\r\nfile1=Zweikraft-\xDC.xm\r\n"},
+        {"UTF-8 with mark",
+            "\xEF\xBB\xBF[NFO]\r\ntitle=Caf\xC3\xA9 Disk\r\n[MODs]\r\nname1=Zweikraft-\xC3\x9C\r\n"
+            "author1=J\xC3\xBCrgen\r\nfile1=Zweikraft-\xC3\x9C.xm\r\n"},
+        {"UTF-8, CR line ends",
+            "[NFO]\rtitle=Caf\xC3\xA9 Disk\r[MODs]\rname1=Zweikraft-\xC3\x9C\r"
+            "author1=J\xC3\xBCrgen\rfile1=zweikraft-\xC3\xBC.XM\r"},
+        {"Windows-1252",
+            "[NFO]\r\ntitle=Caf\xE9 Disk\r\n[MODs]\r\nname1=Zweikraft-\xDC\r\n"
+            "author1=J\xFCrgen\r\nfile1=Zweikraft-\xDC.xm\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoding);
@@ -286,7 +289,7 @@ TEST_F(Playback, NotAModuleIsSilentToo)
     ASSERT_NE(BASSMOD_MusicIsActive(), 0u);
     SpeedButton3Click(*form);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(BASSMOD_MusicIsActive(), 0u); // the previous song has ended
+    EXPECT_EQ(BASSMOD_MusicIsActive(), 0u);    // the previous song has ended
     EXPECT_TRUE(process_state().music_active); // keeps its value
     EXPECT_EQ(form->ListBox1->tag(), 1);
 }
@@ -433,8 +436,16 @@ TEST_F(Playback, EveryChangeOfSongStateOrVolumeIsReported)
         {"previous", [&] { SpeedButton2Click(*form); }},
         {"pause", [&] { SpeedButton4Click(*form); }},
         {"resume", [&] { SpeedButton4Click(*form); }},
-        {"a click on the list", [&] { form->ListBox1->setItemIndex(2); ListBox1DblClick(*form); }},
-        {"replaying after Tag -1", [&] { form->ListBox1->setTag(-1); ListBox1DblClick(*form); }},
+        {"a click on the list",
+            [&] {
+                form->ListBox1->setItemIndex(2);
+                ListBox1DblClick(*form);
+            }},
+        {"replaying after Tag -1",
+            [&] {
+                form->ListBox1->setTag(-1);
+                ListBox1DblClick(*form);
+            }},
         {"volume down", [&] { change_volume(-7); }},
         {"volume ramp", [&] { sndtimerTimer(*form); }},
         {"volume set", [&] { set_volume(30); }},
@@ -524,7 +535,8 @@ QString hint_over_bar(TForm1& form, const QPoint& at, int wait_ms)
 // "m:ss / m:ss" as seconds played and length; {-1, -1} for another text.
 std::pair<int, int> hint_seconds(const QString& hint)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"(^(\d+):(\d\d) / (\d+):(\d\d)$)")).match(hint);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral(R"(^(\d+):(\d\d) / (\d+):(\d\d)$)")).match(hint);
     if (!m.hasMatch())
         return {-1, -1};
     return {m.captured(1).toInt() * 60 + m.captured(2).toInt(), m.captured(3).toInt() * 60 + m.captured(4).toInt()};
@@ -559,7 +571,8 @@ TEST_F(Playback, BarMovesOnWithinAnOrderAndItsHintTellsTheTime)
     const std::uint32_t library_ms = BASSMOD_MusicGetTime();
     EXPECT_EQ(length, 25) << hint.toStdString();
     EXPECT_GE(played, 9) << hint.toStdString();
-    EXPECT_LE(std::abs(played * 1000 - static_cast<int>(library_ms)), 1500) << hint.toStdString() << " at " << library_ms;
+    EXPECT_LE(std::abs(played * 1000 - static_cast<int>(library_ms)), 1500)
+        << hint.toStdString() << " at " << library_ms;
 }
 
 TEST_F(Playback, SeekToTimeGoesToTheNearestRow)

@@ -63,10 +63,10 @@ TEST_F(SongList, ExactlyFullListGetsScrollBars)
 {
     // 6 songs x 17 = 102 = the height: the test is strictly "less than".
     read_general_settings(*form,
-                          write_file(QStringLiteral("generell.ini"),
-                                     "[Posi]\nlistbox1.top=115\nlistbox1.height=102\n[MODs]\nname1=a\nname2=b\n"
-                                     "name3=c\nname4=d\nname5=e\nname6=f\n"),
-                          true);
+        write_file(QStringLiteral("generell.ini"),
+            "[Posi]\nlistbox1.top=115\nlistbox1.height=102\n[MODs]\nname1=a\nname2=b\n"
+            "name3=c\nname4=d\nname5=e\nname6=f\n"),
+        true);
     EXPECT_TRUE(form->ListBox1->scrollBars());
 }
 
@@ -75,8 +75,8 @@ TEST_F(SongList, EntriesFillTheWidthInTheListsFont)
     FlatListBox& list = *form->ListBox1;
     list.setFont(make_font(QStringLiteral("DejaVu Sans"), 9));
     list.resize(181, list.height());
-    const SongCatalogue songs = catalogue_of({QStringLiteral("Tune"), QStringLiteral("Another song")},
-                                             {QStringLiteral("Me"), QStringLiteral("Somebody")});
+    const SongCatalogue songs = catalogue_of(
+        {QStringLiteral("Tune"), QStringLiteral("Another song")}, {QStringLiteral("Me"), QStringLiteral("Somebody")});
     fill_song_list(list, songs);
     ASSERT_EQ(list.count(), 2);
     const QFontMetrics metrics(list.font(), &list);
@@ -108,7 +108,7 @@ TEST_F(SongList, FillKeepsAValidSelection)
 {
     FlatListBox& list = *form->ListBox1;
     const SongCatalogue three = catalogue_of({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-                                             {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
+        {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
     fill_song_list(list, three);
     list.setItemIndex(2);
     fill_song_list(list, three);

@@ -23,7 +23,7 @@ int snapped(int height, bool scroll_bars)
 
 // The control's height in a test: either as set, or snapped as the list box does.
 struct FakeList {
-    explicit FakeList(int h, bool snap = false, bool bars = false) : height(h), snaps(snap), scroll_bars(bars) {}
+    explicit FakeList(int h, bool snap = false, bool bars = false) : height(h), snaps(snap), scroll_bars(bars) { }
     int height;
     bool snaps;
     bool scroll_bars;
@@ -39,7 +39,8 @@ struct FakeList {
 
 std::vector<int> shrink(FakeList& list, int target)
 {
-    shrink_height(target, [&] { return list.height; }, [&](int h) { list.set(h); });
+    shrink_height(
+        target, [&] { return list.height; }, [&](int h) { list.set(h); });
     return list.heights_set;
 }
 
@@ -56,7 +57,9 @@ TEST(SongListFit, CentresSongsThatFit)
 
 TEST(SongListFit, TooManySongsGetScrollBars)
 {
-    struct Case { int count, height; };
+    struct Case {
+        int count, height;
+    };
     for (const Case c : {Case{24, 104}, Case{6, 102} /* n*h equal to height */}) {
         const SongListFit fit = song_list_fit(c.count, 17, 115, c.height);
         EXPECT_TRUE(fit.scroll_bars) << c.count;
@@ -84,8 +87,7 @@ TEST(SongListFit, ExtremeValuesStayInRange)
 TEST(DotLeader, SevenPixelsPerCharacter)
 {
     // Leader grows while 7 * (length + 3) + 10 < 181: it stops at 22 characters.
-    const QString entry = dot_leader_entry(QStringLiteral("Song"), QStringLiteral("Me"), 181,
-                                           seven_per_character);
+    const QString entry = dot_leader_entry(QStringLiteral("Song"), QStringLiteral("Me"), 181, seven_per_character);
     EXPECT_EQ(entry, QStringLiteral("Song") + QString(18, QLatin1Char('.')) + QStringLiteral("Me"));
     EXPECT_EQ(entry.size(), 24);
     EXPECT_EQ(seven_per_character(entry), 168);
@@ -95,7 +97,7 @@ TEST(DotLeader, TitleWiderThanListKeepsTwoDots)
 {
     const QString title(40, QLatin1Char('W'));
     EXPECT_EQ(dot_leader_entry(title, QStringLiteral("Author"), 100, seven_per_character),
-              title + QStringLiteral("..Author"));
+        title + QStringLiteral("..Author"));
     EXPECT_EQ(dot_leader_entry(QString(), QString(), 0, seven_per_character), QStringLiteral(".."));
 }
 
@@ -108,10 +110,9 @@ TEST(DotLeader, EveryDotCountMatchesTheOneByOneWalk)
             leader += QLatin1Char('.');
         return leader + author;
     };
-    for (int width : {0, 30, 31, 32, 180, 181, 182, 188, 189, 1000, 2900, 2901, 2902, 2903, 2904, 2905,
-                      10000, 20001})
+    for (int width : {0, 30, 31, 32, 180, 181, 182, 188, 189, 1000, 2900, 2901, 2902, 2903, 2904, 2905, 10000, 20001})
         EXPECT_EQ(dot_leader_entry(QStringLiteral("Ab"), QStringLiteral("Cd"), width, seven_per_character),
-                  walked(QStringLiteral("Ab"), QStringLiteral("Cd"), width))
+            walked(QStringLiteral("Ab"), QStringLiteral("Cd"), width))
             << width;
 }
 
@@ -139,18 +140,18 @@ TEST(DotLeader, AProportionalFontGivesTheWalksCountAtEveryWidth)
     for (const QString& title : titles)
         for (int width = 0; width < 400; ++width)
             EXPECT_EQ(dot_leader_entry(title, QStringLiteral("Jo"), width, proportional),
-                      walked(title, QStringLiteral("Jo"), width))
+                walked(title, QStringLiteral("Jo"), width))
                 << title.toStdString() << " " << width;
 }
 
 TEST(DotLeader, AbsurdWidthsEndAtTheCap)
 {
-    const QString entry = dot_leader_entry(QStringLiteral("A"), QStringLiteral("B"), INT_MAX,
-                                           [](const QString& t) { return static_cast<int>(t.size()); });
+    const QString entry = dot_leader_entry(
+        QStringLiteral("A"), QStringLiteral("B"), INT_MAX, [](const QString& t) { return static_cast<int>(t.size()); });
     EXPECT_EQ(entry.size(), 1 + 2 + 65536 + 1);
     // A font whose dots have no width: the walk still ends.
-    const QString flat = dot_leader_entry(QStringLiteral("A"), QStringLiteral("B"), 100,
-                                          [](const QString&) { return 0; });
+    const QString flat =
+        dot_leader_entry(QStringLiteral("A"), QStringLiteral("B"), 100, [](const QString&) { return 0; });
     EXPECT_EQ(flat.size(), 1 + 2 + 65536 + 1);
 }
 

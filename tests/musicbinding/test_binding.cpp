@@ -44,12 +44,16 @@ TEST_F(Binding, RefusesWhatIsNoUsableLibrary)
     };
     const Case cases[] = {
         {"missing file", [](const LibraryFolder&) {}, false, ""},
-        {"not a shared object", [](const LibraryFolder& f) { f.put_bytes("MZ this is no library\n", "bassmod.dll"); }, false, ""},
+        {"not a shared object", [](const LibraryFolder& f) { f.put_bytes("MZ this is no library\n", "bassmod.dll"); },
+            false, ""},
         {"empty file", [](const LibraryFolder& f) { f.put_bytes("", "bassmod.dll"); }, false, ""},
         {"a folder", [](const LibraryFolder& f) { QDir(f.path()).mkdir("bassmod.dll"); }, false, ""},
-        {"lacks BASSMOD_MusicStop", [](const LibraryFolder& f) { f.put(fake_library("no_stop"), "bassmod.dll"); }, false, ""},
-        {"another version word", [](const LibraryFolder& f) { f.put(fake_library("other_version"), "bassmod.dll"); }, true, "GetVersion;"},
-        {"initialisation fails", [](const LibraryFolder& f) { f.put(fake_library("init_fails"), "bassmod.dll"); }, true, "GetVersion;Init(-1,44100,48);"},
+        {"lacks BASSMOD_MusicStop", [](const LibraryFolder& f) { f.put(fake_library("no_stop"), "bassmod.dll"); },
+            false, ""},
+        {"another version word", [](const LibraryFolder& f) { f.put(fake_library("other_version"), "bassmod.dll"); },
+            true, "GetVersion;"},
+        {"initialisation fails", [](const LibraryFolder& f) { f.put(fake_library("init_fails"), "bassmod.dll"); }, true,
+            "GetVersion;Init(-1,44100,48);"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,10 +184,11 @@ TEST_F(Binding, WrappersPassArgumentsAndResultsThrough)
     EXPECT_EQ(BASSMOD_MusicGetPosition(), kNoPosition);
     EXPECT_EQ(BASSMOD_MusicSetSync(kSyncEnd, 0, song_end_relay, 9), 0x1234u);
     EXPECT_TRUE(BASSMOD_MusicRemoveSync(0x1234));
-    EXPECT_EQ(log.text(), "GetDeviceDescription(2);ErrorGetCode;GetCPU;MusicLoad(0,Files/song.xm,0,0,258);MusicPlay;"
-                          "MusicPlayEx(327683,-1,1);MusicSetAmplify(60);MusicSetPanSep(70);"
-                          "MusicSetPositionScaler(8);MusicIsActive;MusicStop;MusicPause;MusicGetLength(0);"
-                          "MusicSetPosition(20);MusicGetPosition;MusicSetSync(2,0,9);MusicRemoveSync(4660);");
+    EXPECT_EQ(log.text(),
+        "GetDeviceDescription(2);ErrorGetCode;GetCPU;MusicLoad(0,Files/song.xm,0,0,258);MusicPlay;"
+        "MusicPlayEx(327683,-1,1);MusicSetAmplify(60);MusicSetPanSep(70);"
+        "MusicSetPositionScaler(8);MusicIsActive;MusicStop;MusicPause;MusicGetLength(0);"
+        "MusicSetPosition(20);MusicGetPosition;MusicSetSync(2,0,9);MusicRemoveSync(4660);");
 }
 
 TEST_F(Binding, CallsThatMayChangeWhatPlaysAreReportedAfterTheyReturn)

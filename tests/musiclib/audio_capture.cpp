@@ -57,7 +57,8 @@ std::vector<float> decode_samples(const std::vector<std::uint8_t>& bytes, bool e
 std::vector<float> channel_of(const std::vector<float>& interleaved, int channels, int channel)
 {
     std::vector<float> out;
-    for (std::size_t i = static_cast<std::size_t>(channel); i < interleaved.size(); i += static_cast<std::size_t>(channels))
+    for (std::size_t i = static_cast<std::size_t>(channel); i < interleaved.size();
+         i += static_cast<std::size_t>(channels))
         out.push_back(interleaved[i]);
     return out;
 }
@@ -111,7 +112,7 @@ std::vector<float> trim_silence(const std::vector<float>& s, int channels)
     while (end > begin && frame_silent(s, channels, end - 1, 0.0f))
         --end;
     return {s.begin() + static_cast<std::ptrdiff_t>(begin * static_cast<std::size_t>(channels)),
-            s.begin() + static_cast<std::ptrdiff_t>(end * static_cast<std::size_t>(channels))};
+        s.begin() + static_cast<std::ptrdiff_t>(end * static_cast<std::size_t>(channels))};
 }
 
 double rms(const std::vector<float>& samples)

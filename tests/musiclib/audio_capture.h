@@ -44,8 +44,8 @@ struct Segment {
     std::size_t end;
     std::size_t length() const { return end - begin; }
 };
-std::vector<Segment> sound_segments(const std::vector<float>& interleaved, int channels,
-                                    std::size_t min_gap, float threshold = 0.0f);
+std::vector<Segment> sound_segments(
+    const std::vector<float>& interleaved, int channels, std::size_t min_gap, float threshold = 0.0f);
 
 // Frames from the first to the last non-silent frame (empty when all silent).
 std::vector<float> trim_silence(const std::vector<float>& interleaved, int channels);
@@ -58,5 +58,5 @@ double peak(const std::vector<float>& samples);
 double frames_per_cycle(const std::vector<float>& mono);
 
 // Polls `done` every millisecond until it is true or `timeout` passes.
-bool wait_until(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+bool wait_until(
+    const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));

@@ -93,8 +93,8 @@ constexpr std::size_t kCutStride = 1;
 
 TEST_F(BadInput, ACutModuleLoadsExactlyWhenLibopenmptOpensIt)
 {
-    for (const auto& [name, bytes] : {std::pair{"mod", write_mod(backward_jump_module())},
-                                      std::pair{"xm", write_xm(backward_jump_module())}}) {
+    for (const auto& [name, bytes] :
+        {std::pair{"mod", write_mod(backward_jump_module())}, std::pair{"xm", write_xm(backward_jump_module())}}) {
         SCOPED_TRACE(name);
         int loaded = 0, tried = 0;
         for (std::size_t cut = 1; cut <= bytes.size(); cut += kCutStride) {

@@ -73,7 +73,7 @@ struct FlagCase {
 
 void PrintTo(const FlagCase& c, std::ostream* out) { *out << c.name; }
 
-class FlagChangesOutput : public Flags, public ::testing::WithParamInterface<FlagCase> {};
+class FlagChangesOutput : public Flags, public ::testing::WithParamInterface<FlagCase> { };
 
 TEST_P(FlagChangesOutput, ComparedWithTheFlagOff)
 {
@@ -86,17 +86,16 @@ TEST_P(FlagChangesOutput, ComparedWithTheFlagOff)
     EXPECT_NE(on, off);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MusicFlags, FlagChangesOutput,
+INSTANTIATE_TEST_SUITE_P(MusicFlags, FlagChangesOutput,
     ::testing::Values(FlagCase{"normal_ramping", BASSMOD_MUSIC_RAMP, Fixture::steps_xm},
-                      FlagCase{"sensitive_ramping", BASSMOD_MUSIC_RAMP_SOFT, Fixture::steps_xm},
-                      FlagCase{"fasttracker2_mod", BASSMOD_MUSIC_FT2, Fixture::tone_mod},
-                      FlagCase{"fasttracker2_xm", BASSMOD_MUSIC_FT2, Fixture::tone_xm},
-                      FlagCase{"protracker1_mod", BASSMOD_MUSIC_PT1, Fixture::tone_mod},
-                      FlagCase{"protracker1_xm", BASSMOD_MUSIC_PT1, Fixture::tone_xm},
-                      FlagCase{"surround1", BASSMOD_MUSIC_SURROUND1, Fixture::tone_xm},
-                      FlagCase{"surround2", BASSMOD_MUSIC_SURROUND2, Fixture::tone_xm},
-                      FlagCase{"stop_on_backward_jump", BASSMOD_MUSIC_STOP_ON_BACKJUMP, Fixture::backward_jump_xm}),
+        FlagCase{"sensitive_ramping", BASSMOD_MUSIC_RAMP_SOFT, Fixture::steps_xm},
+        FlagCase{"fasttracker2_mod", BASSMOD_MUSIC_FT2, Fixture::tone_mod},
+        FlagCase{"fasttracker2_xm", BASSMOD_MUSIC_FT2, Fixture::tone_xm},
+        FlagCase{"protracker1_mod", BASSMOD_MUSIC_PT1, Fixture::tone_mod},
+        FlagCase{"protracker1_xm", BASSMOD_MUSIC_PT1, Fixture::tone_xm},
+        FlagCase{"surround1", BASSMOD_MUSIC_SURROUND1, Fixture::tone_xm},
+        FlagCase{"surround2", BASSMOD_MUSIC_SURROUND2, Fixture::tone_xm},
+        FlagCase{"stop_on_backward_jump", BASSMOD_MUSIC_STOP_ON_BACKJUMP, Fixture::backward_jump_xm}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Flags, RampingKindsDifferFromEachOther)
@@ -124,7 +123,8 @@ TEST_F(Flags, SurroundKindsMixTheChannelsAsDocumented)
         // Type 1: the right channel phase-inverted.
         mismatches += one[i] != plain[i] || one[i + 1] != -plain[i + 1];
         // Type 2: L - R/2 and R - L/2, half of the centred signal (to 1/32768).
-        mismatches += std::abs(two[i] - plain[i] / 2) > 1.5f / 32768 || std::abs(two[i + 1] - plain[i + 1] / 2) > 1.5f / 32768;
+        mismatches +=
+            std::abs(two[i] - plain[i] / 2) > 1.5f / 32768 || std::abs(two[i + 1] - plain[i + 1] / 2) > 1.5f / 32768;
     }
     EXPECT_EQ(mismatches, 0u);
 }

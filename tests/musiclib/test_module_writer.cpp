@@ -34,8 +34,8 @@ double measured_cycle(openmpt::module& m, double seconds)
 
 TEST(ModuleWriter, ToneModuleLastsOneSecondInBothFormats)
 {
-    for (const auto& [format, bytes] : {std::pair{"mod", write_mod(tone_module(10))},
-                                        std::pair{"xm", write_xm(tone_module(10))}}) {
+    for (const auto& [format, bytes] :
+        {std::pair{"mod", write_mod(tone_module(10))}, std::pair{"xm", write_xm(tone_module(10))}}) {
         SCOPED_TRACE(format);
         const auto m = open(bytes);
         EXPECT_EQ(m->get_metadata("type"), format);

@@ -157,9 +157,9 @@ TEST_F(Playback, PauseIsSilentAndPlayResumesWhereItStopped)
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_GT(parts[1].begin - parts[0].end, 4096u);
     std::vector<float> joined(capture.begin() + static_cast<std::ptrdiff_t>(parts[0].begin * 2),
-                              capture.begin() + static_cast<std::ptrdiff_t>(parts[0].end * 2));
+        capture.begin() + static_cast<std::ptrdiff_t>(parts[0].end * 2));
     joined.insert(joined.end(), capture.begin() + static_cast<std::ptrdiff_t>(parts[1].begin * 2),
-                  capture.begin() + static_cast<std::ptrdiff_t>(parts[1].end * 2));
+        capture.begin() + static_cast<std::ptrdiff_t>(parts[1].end * 2));
     // Together they are the music played without a pause, sample for sample.
     ASSERT_EQ(joined.size(), reference.size());
     EXPECT_EQ(joined, reference);
@@ -193,7 +193,7 @@ struct EndSyncCase {
 
 void PrintTo(const EndSyncCase& c, std::ostream* out) { *out << "init flags " << c.init_flags; }
 
-class EndSync : public Playback, public ::testing::WithParamInterface<EndSyncCase> {};
+class EndSync : public Playback, public ::testing::WithParamInterface<EndSyncCase> { };
 
 TEST_P(EndSync, FiresAtTheEndOnTheAudioThreadUnlessSyncsAreDisabled)
 {
@@ -219,8 +219,8 @@ TEST_P(EndSync, FiresAtTheEndOnTheAudioThreadUnlessSyncsAreDisabled)
     EXPECT_NEAR(parts[0].length() / rate, 1.0, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, EndSync,
-                         ::testing::Values(EndSyncCase{32, 1}, EndSyncCase{32 | BASSMOD_INIT_NO_SYNCS, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Flags, EndSync, ::testing::Values(EndSyncCase{32, 1}, EndSyncCase{32 | BASSMOD_INIT_NO_SYNCS, 0}));
 
 // Many real modules end early: the last sample, or the last pattern and every
 // sample, is cut short. They play to their end like complete ones; what is
@@ -234,7 +234,7 @@ struct CutCase {
 
 void PrintTo(const CutCase& c, std::ostream* out) { *out << c.what; }
 
-class CutShort : public Playback, public ::testing::WithParamInterface<CutCase> {};
+class CutShort : public Playback, public ::testing::WithParamInterface<CutCase> { };
 
 TEST_P(CutShort, PlaysThroughToItsEnd)
 {
@@ -270,10 +270,9 @@ TEST_P(CutShort, PlaysThroughToItsEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, CutShort,
-                         ::testing::Values(CutCase{"MOD, half its sample", true, 200, true},
-                                           CutCase{"XM, half its sample", false, 200, true},
-                                           CutCase{"MOD, all of its sample", true, 400, false},
-                                           CutCase{"XM, all of its sample", false, 400, false}));
+    ::testing::Values(CutCase{"MOD, half its sample", true, 200, true},
+        CutCase{"XM, half its sample", false, 200, true}, CutCase{"MOD, all of its sample", true, 400, false},
+        CutCase{"XM, all of its sample", false, 400, false}));
 
 TEST_F(Playback, LoopFlagPlaysOnAndReportsEachLoop)
 {
@@ -308,7 +307,7 @@ TEST_F(Playback, SecondInitReopensTheOutputWithEightBitAndMono)
         int channels;
     };
     const Case cases[] = {{0, false, 2}, {BASSMOD_INIT_8BIT, true, 2}, {BASSMOD_INIT_MONO, false, 1},
-                          {BASSMOD_INIT_8BIT | BASSMOD_INIT_MONO, true, 1}};
+        {BASSMOD_INIT_8BIT | BASSMOD_INIT_MONO, true, 1}};
     std::vector<std::string> files;
     for (const Case& c : cases) {
         files.push_back(temp_.file("out" + std::to_string(c.flags) + ".raw"));
@@ -395,8 +394,14 @@ TEST_F(Playback, TimeCallsTellAndSetTheTimeByRows)
         std::uint32_t position; // order | row << 16
         std::uint32_t time;
     } seeks[] = {
-        {2540, 1 | (5u << 16), 2500}, {2560, 1 | (6u << 16), 2600}, {1000, 0 | (10u << 16), 1000},
-        {1949, 0 | (19u << 16), 1900}, {1951, 1, 2000}, {0, 0, 0}, {30, 0, 0}, {6000, 1 | (39u << 16), 5900},
+        {2540, 1 | (5u << 16), 2500},
+        {2560, 1 | (6u << 16), 2600},
+        {1000, 0 | (10u << 16), 1000},
+        {1949, 0 | (19u << 16), 1900},
+        {1951, 1, 2000},
+        {0, 0, 0},
+        {30, 0, 0},
+        {6000, 1 | (39u << 16), 5900},
     };
     for (const auto& s : seeks) {
         ASSERT_TRUE(BASSMOD_MusicSetTime(s.ms)) << s.ms;

@@ -36,26 +36,26 @@ TEST(PlaybackSettings, EachFlagSetsItsOwnSetting)
         {BASSMOD_MUSIC_LOOP, [](PlaybackSettings& s) { s.loop = true; }},
         {BASSMOD_MUSIC_FT2, [](PlaybackSettings& s) { s.interpolation_filter_length = 2; }},
         {BASSMOD_MUSIC_PT1,
-         [](PlaybackSettings& s) {
-             s.emulate_amiga = true;
-             s.amiga_a500 = true;
-             s.interpolation_filter_length = 1;
-         }},
+            [](PlaybackSettings& s) {
+                s.emulate_amiga = true;
+                s.amiga_a500 = true;
+                s.interpolation_filter_length = 1;
+            }},
         {BASSMOD_MUSIC_FT2 | BASSMOD_MUSIC_PT1,
-         [](PlaybackSettings& s) {
-             s.emulate_amiga = true;
-             s.amiga_a500 = true;
-             s.interpolation_filter_length = 1;
-         }},
+            [](PlaybackSettings& s) {
+                s.emulate_amiga = true;
+                s.amiga_a500 = true;
+                s.interpolation_filter_length = 1;
+            }},
         {BASSMOD_MUSIC_STOP_NOTES_ON_SEEK,
-         [](PlaybackSettings& s) {
-             s.stop_notes_on_seek = true;
-             s.sync_samples_on_seek = false;
-         }},
+            [](PlaybackSettings& s) {
+                s.stop_notes_on_seek = true;
+                s.sync_samples_on_seek = false;
+            }},
         {BASSMOD_MUSIC_SURROUND1, [](PlaybackSettings& s) { s.surround = Surround::invert_right; }},
         {BASSMOD_MUSIC_SURROUND2, [](PlaybackSettings& s) { s.surround = Surround::inverted_crossfeed; }},
         {BASSMOD_MUSIC_SURROUND1 | BASSMOD_MUSIC_SURROUND2,
-         [](PlaybackSettings& s) { s.surround = Surround::inverted_crossfeed; }},
+            [](PlaybackSettings& s) { s.surround = Surround::inverted_crossfeed; }},
         {BASSMOD_MUSIC_STOP_ON_BACKJUMP, [](PlaybackSettings& s) { s.stop_on_backjump = true; }},
         {8 | 64 | 128 | 4096 | 0x80000000u, [](PlaybackSettings&) {}}, // unknown bits: no effect
     };
@@ -79,13 +79,14 @@ TEST(PlaybackSettings, AppliedToAModuleTheyAreWhatLibopenmptReports)
 {
     std::ostringstream log;
     openmpt::module_ext module(write_mod(tone_module(10)), log);
-    for (const std::uint32_t flags : {0u, 258u, 0xFFFFu, static_cast<std::uint32_t>(BASSMOD_MUSIC_PT1 | BASSMOD_MUSIC_LOOP)}) {
+    for (const std::uint32_t flags :
+        {0u, 258u, 0xFFFFu, static_cast<std::uint32_t>(BASSMOD_MUSIC_PT1 | BASSMOD_MUSIC_LOOP)}) {
         SCOPED_TRACE(flags);
         const PlaybackSettings s = playback_settings(flags);
         apply_playback_settings(module, s);
         EXPECT_EQ(module.get_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH), s.ramping_strength);
-        EXPECT_EQ(module.get_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH),
-                  s.interpolation_filter_length);
+        EXPECT_EQ(
+            module.get_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH), s.interpolation_filter_length);
         EXPECT_EQ(module.ctl_get_boolean("render.resampler.emulate_amiga"), s.emulate_amiga);
         EXPECT_EQ(module.ctl_get_text("render.resampler.emulate_amiga_type"), s.amiga_a500 ? "a500" : "auto");
         EXPECT_EQ(module.ctl_get_text("play.at_end"), s.loop ? "continue" : "stop");

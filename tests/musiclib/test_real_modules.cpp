@@ -69,10 +69,12 @@ TEST_F(RealModules, LengthsAndSetPositionsAgreeWithLibopenmpt)
             const std::int32_t last_row = reference->get_pattern_num_rows(pattern) - 1;
             EXPECT_TRUE(BASSMOD_MusicSetPosition(static_cast<std::uint32_t>(order)));
             EXPECT_EQ(BASSMOD_MusicGetPosition(), static_cast<std::uint32_t>(order));
-            const std::uint32_t at_last_row = static_cast<std::uint32_t>(order) | static_cast<std::uint32_t>(last_row) << 16;
+            const std::uint32_t at_last_row =
+                static_cast<std::uint32_t>(order) | static_cast<std::uint32_t>(last_row) << 16;
             EXPECT_TRUE(BASSMOD_MusicSetPosition(at_last_row));
             EXPECT_EQ(BASSMOD_MusicGetPosition(), at_last_row);
-            EXPECT_FALSE(BASSMOD_MusicSetPosition(static_cast<std::uint32_t>(order) | static_cast<std::uint32_t>(last_row + 1) << 16));
+            EXPECT_FALSE(BASSMOD_MusicSetPosition(
+                static_cast<std::uint32_t>(order) | static_cast<std::uint32_t>(last_row + 1) << 16));
         }
         EXPECT_FALSE(BASSMOD_MusicSetPosition(static_cast<std::uint32_t>(orders)));
         BASSMOD_MusicFree();
@@ -84,9 +86,8 @@ TEST_F(RealModules, PositionsWhilePlayingAreOnesLibopenmptPlays)
     // One XM and one MOD, each started from its middle order.
     std::vector<std::string> picked;
     for (const char* ext : {".xm", ".mod"}) {
-        const auto it = std::find_if(files_.begin(), files_.end(), [ext](const std::string& f) {
-            return std::filesystem::path(f).extension() == ext;
-        });
+        const auto it = std::find_if(files_.begin(), files_.end(),
+            [ext](const std::string& f) { return std::filesystem::path(f).extension() == ext; });
         if (it != files_.end())
             picked.push_back(*it);
     }
@@ -115,8 +116,8 @@ TEST_F(RealModules, PositionsWhilePlayingAreOnesLibopenmptPlays)
         std::set<std::uint32_t> distinct(seen.begin(), seen.end());
         EXPECT_GT(distinct.size(), 3u); // it moved on
         for (const std::uint32_t position : distinct) {
-            const std::pair<std::int32_t, std::int32_t> at{static_cast<std::int32_t>(position & 0xFFFF),
-                                                           static_cast<std::int32_t>(position >> 16)};
+            const std::pair<std::int32_t, std::int32_t> at{
+                static_cast<std::int32_t>(position & 0xFFFF), static_cast<std::int32_t>(position >> 16)};
             const bool start = at.first == static_cast<std::int32_t>(middle) && at.second == 0;
             EXPECT_TRUE(played.count(at) > 0 || start) << "order " << at.first << " row " << at.second;
         }

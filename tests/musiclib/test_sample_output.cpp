@@ -17,11 +17,12 @@ std::vector<std::int16_t> as_s16(const std::vector<std::uint8_t>& bytes)
 }
 
 std::vector<std::uint8_t> convert(const std::vector<std::int16_t>& stereo, std::uint32_t gain, Surround surround,
-                                  const OutputFormat& format, std::uint32_t gain_from = 0xFFFFFFFF)
+    const OutputFormat& format, std::uint32_t gain_from = 0xFFFFFFFF)
 {
     const std::size_t frames = stereo.size() / 2;
     std::vector<std::uint8_t> out(frames * bytes_per_frame(format));
-    convert_frames(stereo.data(), frames, gain_from == 0xFFFFFFFF ? gain : gain_from, gain, surround, format, out.data());
+    convert_frames(
+        stereo.data(), frames, gain_from == 0xFFFFFFFF ? gain : gain_from, gain, surround, format, out.data());
     return out;
 }
 
@@ -47,36 +48,36 @@ TEST(SampleOutput, SixteenBitStereoScalesLinearlyAndClips)
     const std::vector<std::int16_t> in{16384, -8192, 32767, -32768, 0, 1000};
     EXPECT_EQ(as_s16(convert(in, unity_gain, Surround::none, {})), in);
     EXPECT_EQ(as_s16(convert(in, unity_gain / 2, Surround::none, {})),
-              (std::vector<std::int16_t>{8192, -4096, 16384, -16384, 0, 500}));
+        (std::vector<std::int16_t>{8192, -4096, 16384, -16384, 0, 500}));
     EXPECT_EQ(as_s16(convert(in, 0, Surround::none, {})), (std::vector<std::int16_t>(6, 0)));
     EXPECT_EQ(as_s16(convert(in, 2 * unity_gain, Surround::none, {})),
-              (std::vector<std::int16_t>{32767, -16384, 32767, -32768, 0, 2000}));
+        (std::vector<std::int16_t>{32767, -16384, 32767, -32768, 0, 2000}));
 }
 
 TEST(SampleOutput, AChangedGainMovesInAStraightLine)
 {
     const std::vector<std::int16_t> in(8, 10000); // four frames
     EXPECT_EQ(as_s16(convert(in, unity_gain, Surround::none, {}, 0)),
-              (std::vector<std::int16_t>{0, 0, 2500, 2500, 5000, 5000, 7500, 7500}));
+        (std::vector<std::int16_t>{0, 0, 2500, 2500, 5000, 5000, 7500, 7500}));
     EXPECT_EQ(as_s16(convert(in, 0, Surround::none, {}, unity_gain)),
-              (std::vector<std::int16_t>{10000, 10000, 7500, 7500, 5000, 5000, 2500, 2500}));
+        (std::vector<std::int16_t>{10000, 10000, 7500, 7500, 5000, 5000, 2500, 2500}));
 }
 
 TEST(SampleOutput, EightBitIsUnsignedAndRounded)
 {
     const std::vector<std::int16_t> in{0, 16384, -32768, 32767, 127, 128, -129, -32768};
     EXPECT_EQ(convert(in, unity_gain, Surround::none, {44100, true, false}),
-              (std::vector<std::uint8_t>{128, 192, 0, 255, 128, 129, 127, 0}));
+        (std::vector<std::uint8_t>{128, 192, 0, 255, 128, 129, 127, 0}));
 }
 
 TEST(SampleOutput, MonoIsTheAverage)
 {
     const std::vector<std::int16_t> in{16384, 0, 8192, -8192, -32768, -32768};
     EXPECT_EQ(as_s16(convert(in, unity_gain, Surround::none, {44100, false, true})),
-              (std::vector<std::int16_t>{8192, 0, -32768}));
+        (std::vector<std::int16_t>{8192, 0, -32768}));
     // Surround has no effect in mono.
     EXPECT_EQ(as_s16(convert(in, unity_gain, Surround::invert_right, {44100, false, true})),
-              (std::vector<std::int16_t>{8192, 0, -32768}));
+        (std::vector<std::int16_t>{8192, 0, -32768}));
     EXPECT_EQ(convert(in, unity_gain, Surround::none, {44100, true, true}), (std::vector<std::uint8_t>{160, 128, 0}));
 }
 
@@ -84,10 +85,10 @@ TEST(SampleOutput, SurroundKinds)
 {
     const std::vector<std::int16_t> in{16384, 8192, 100, -32768};
     EXPECT_EQ(as_s16(convert(in, unity_gain, Surround::invert_right, {})),
-              (std::vector<std::int16_t>{16384, -8192, 100, 32767}));
+        (std::vector<std::int16_t>{16384, -8192, 100, 32767}));
     // L - R/2 and R - L/2, clipped.
     EXPECT_EQ(as_s16(convert(in, unity_gain, Surround::inverted_crossfeed, {})),
-              (std::vector<std::int16_t>{12288, 0, 16484, -32768}));
+        (std::vector<std::int16_t>{12288, 0, 16484, -32768}));
 }
 
 TEST(SampleOutput, Silence)

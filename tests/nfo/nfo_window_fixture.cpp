@@ -74,10 +74,7 @@ QTextCharFormat NfoWindowTest::format_at(int line, int column) const
     return cursor.charFormat();
 }
 
-QColor NfoWindowTest::colour_at(int line, int column) const
-{
-    return format_at(line, column).foreground().color();
-}
+QColor NfoWindowTest::colour_at(int line, int column) const { return format_at(line, column).foreground().color(); }
 
 namespace {
 

@@ -89,8 +89,8 @@ protected:
             && rect.bottom() <= viewport.height())
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-            << "line " << line << " at " << rect.x() << "," << rect.y() << " " << rect.width() << "x"
-            << rect.height() << " outside the viewport of " << viewport.width() << "x" << viewport.height();
+            << "line " << line << " at " << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height()
+            << " outside the viewport of " << viewport.width() << "x" << viewport.height();
     }
 
     void scroll_to_end()
@@ -143,7 +143,7 @@ TEST_F(NfoPanelFit, ScrolledToTheEndTheLastLineIsWhollyVisible)
         for (const int width : {kColumns, kColumns + 10}) {
             for (const QByteArray& ending : {QByteArray(), QByteArray("\r\n")}) {
                 SCOPED_TRACE(settings.toStdString() + " width " + std::to_string(width)
-                             + (ending.isEmpty() ? "" : ", ends with a line break"));
+                    + (ending.isEmpty() ? "" : ", ends with a line break"));
                 show_with(settings, block_lines(60, width) + "\r\none byte a sign" + ending);
                 scroll_to_end();
                 const int last = memo().document()->blockCount() - 1;
@@ -162,6 +162,6 @@ TEST_F(NfoPanelFit, ALongNfoScrolledToTheEndShowsItsLastLine)
     scroll_to_end();
     EXPECT_TRUE(wholly_shown(10000));
     EXPECT_EQ(memo().document()->documentLayout()->documentSize().height(),
-              10001 * 16 + 2 * memo().document()->documentMargin());
+        10001 * 16 + 2 * memo().document()->documentMargin());
     EXPECT_TRUE(find_cells(memo_pixels(), glyph_cells({"byte"}, 4)).has_value());
 }

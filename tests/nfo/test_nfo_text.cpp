@@ -46,8 +46,12 @@ TEST(NfoLines, LineBreaksOfEveryKindEndOneLine)
 
 TEST(NfoLines, CtrlZEndsTheText)
 {
-    EXPECT_EQ(lines_of("ab\r\ncd\x1A" "SAUCE00 trailer\r\nmore"), (Lines{"ab", "cd"}));
-    EXPECT_EQ(lines_of("\x1A" "ab"), (Lines{""}));
+    EXPECT_EQ(lines_of("ab\r\ncd\x1A"
+                       "SAUCE00 trailer\r\nmore"),
+        (Lines{"ab", "cd"}));
+    EXPECT_EQ(lines_of("\x1A"
+                       "ab"),
+        (Lines{""}));
     EXPECT_EQ(lines_of("ab\r\n\x1A"), (Lines{"ab", ""}));
 }
 
@@ -134,10 +138,9 @@ TEST(Highlights, EveryOccurrenceOnceWithCode255Blanking)
         {"twice in a row", {"QuiltQuilt"}, "Quilt;1", {{0, 0, 5, 1}, {0, 5, 5, 1}}},
         {"aa in aaa once", {"aaa"}, "aa;1", {{0, 0, 2, 1}}},
         {"case-sensitive", {"quilt QUILT Quilt"}, "Quilt;1", {{0, 12, 5, 1}}},
-        {"per line, positions within the line", {"x Quilt", "", "Quilt"}, "Quilt;7",
-         {{0, 2, 5, 7}, {2, 0, 5, 7}}},
+        {"per line, positions within the line", {"x Quilt", "", "Quilt"}, "Quilt;7", {{0, 2, 5, 7}, {2, 0, 5, 7}}},
         {"a later entry cannot match blanked bytes", {"Quiltmark"}, "Quilt;1,mark;2,tmar;3",
-         {{0, 0, 5, 1}, {0, 5, 4, 2}}},
+            {{0, 0, 5, 1}, {0, 5, 4, 2}}},
         {"entry without a word matches nothing", {"123 Quilt"}, ";123", {}},
         {"the entry after an empty one is never used", {"a b"}, "a;1,,b;2", {{0, 0, 1, 1}}},
         {"word longer than the line", {"Qu"}, "Quilt;1", {}},
@@ -146,9 +149,9 @@ TEST(Highlights, EveryOccurrenceOnceWithCode255Blanking)
         const auto runs = find_highlights(c.lines, parse_highlight_list(QString::fromLatin1(c.list), 99));
         ASSERT_EQ(runs.size(), c.want.size()) << c.name;
         for (std::size_t i = 0; i < runs.size(); ++i)
-            EXPECT_TRUE(c.want[i] == runs[i]) << c.name << " run " << i << ": line " << runs[i].line
-                                              << " column " << runs[i].column << " length " << runs[i].length
-                                              << " colour " << runs[i].colour;
+            EXPECT_TRUE(c.want[i] == runs[i])
+                << c.name << " run " << i << ": line " << runs[i].line << " column " << runs[i].column << " length "
+                << runs[i].length << " colour " << runs[i].colour;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/colour.h"
 #include "platform/fonts.h"
 
+#include "mainwindow/tform1.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +18,6 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
-#include "mainwindow/tform1.h"
 #include <unistd.h>
 
 using namespace quiltmark;
@@ -190,7 +190,7 @@ TEST_F(NfoWindowTest, EnterEscapeAndTheExitAreaCloseLettersDoNot)
         bool closes;
     };
     for (const Case c : {Case{Qt::Key_Q, false}, Case{Qt::Key_Space, false}, Case{Qt::Key_Return, true},
-                         Case{Qt::Key_Enter, true}, Case{Qt::Key_Escape, true}}) {
+             Case{Qt::Key_Enter, true}, Case{Qt::Key_Escape, true}}) {
         show();
         form().activateWindow();
         form().nfomemo->setFocus();
@@ -210,8 +210,7 @@ TEST_F(NfoWindowTest, ARightPressOpensTheMenuWithItsThreeItems)
     write_nfo("text");
     show();
     QWidget* viewport = form().nfomemo->viewport();
-    QTest::mouseClick(form().windowHandle(), Qt::RightButton, Qt::NoModifier,
-                      viewport->mapTo(&form(), QPoint(30, 10)));
+    QTest::mouseClick(form().windowHandle(), Qt::RightButton, Qt::NoModifier, viewport->mapTo(&form(), QPoint(30, 10)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form().PopupMenu1->isVisible(); }, 3000));
     QStringList captions;
     for (const QAction* action : form().PopupMenu1->actions())

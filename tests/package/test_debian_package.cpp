@@ -51,11 +51,11 @@ protected:
 TEST_F(DebianPackage, HoldsTheToolsAndTheReadmeOnly)
 {
     EXPECT_EQ(files_under(root_.path()),
-              (QSet<QString>{"usr/bin/quiltmark-pack", "usr/bin/quiltmark-make-font", "usr/lib/quiltmark/quiltmark",
-                             "usr/lib/quiltmark/quiltmark-starter", "usr/lib/quiltmark/bassmod.so",
-                             "usr/share/doc/quiltmark/README.md"}));
-    for (const char* program : {"usr/bin/quiltmark-pack", "usr/bin/quiltmark-make-font",
-                                "usr/lib/quiltmark/quiltmark", "usr/lib/quiltmark/quiltmark-starter"})
+        (QSet<QString>{"usr/bin/quiltmark-pack", "usr/bin/quiltmark-make-font", "usr/lib/quiltmark/quiltmark",
+            "usr/lib/quiltmark/quiltmark-starter", "usr/lib/quiltmark/bassmod.so",
+            "usr/share/doc/quiltmark/README.md"}));
+    for (const char* program : {"usr/bin/quiltmark-pack", "usr/bin/quiltmark-make-font", "usr/lib/quiltmark/quiltmark",
+             "usr/lib/quiltmark/quiltmark-starter"})
         EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << program;
 }
 
@@ -65,7 +65,7 @@ TEST_F(DebianPackage, DependsOnThePackagesOfTheLibrariesAndOnStrip)
     ASSERT_TRUE(fields);
     EXPECT_TRUE(fields->startsWith("Package: quiltmark\n")) << fields->toStdString();
     for (const char* dependency : {"binutils", "libqt6gui6", "libqt6widgets6", "libopenmpt0", "libsdl2-2.0-0",
-                                   "libzip4", "libjpeg62-turbo", "liblzma5", "zlib1g"})
+             "libzip4", "libjpeg62-turbo", "liblzma5", "zlib1g"})
         EXPECT_TRUE(fields->contains(QLatin1String(dependency))) << dependency << " in " << fields->toStdString();
 }
 

@@ -18,11 +18,30 @@ TEST(Cp437Table, KnownBytes)
     // From IBM's code page 437 chart: picture characters, letters, shades, box
     // drawing, the Greek block and the last byte.
     const Case cases[] = {
-        {0x01, 0x263A}, {0x03, 0x2665}, {0x0F, 0x263C}, {0x10, 0x25BA}, {0x1F, 0x25BC},
-        {0x20, 0x0020}, {0x41, 0x0041}, {0x7E, 0x007E}, {0x7F, 0x2302}, {0x80, 0x00C7},
-        {0x9E, 0x20A7}, {0xA9, 0x2310}, {0xB0, 0x2591}, {0xB2, 0x2593}, {0xC9, 0x2554},
-        {0xCD, 0x2550}, {0xDB, 0x2588}, {0xDF, 0x2580}, {0xE1, 0x00DF}, {0xE6, 0x00B5},
-        {0xF9, 0x2219}, {0xFA, 0x00B7}, {0xFE, 0x25A0}, {0xFF, 0x00A0},
+        {0x01, 0x263A},
+        {0x03, 0x2665},
+        {0x0F, 0x263C},
+        {0x10, 0x25BA},
+        {0x1F, 0x25BC},
+        {0x20, 0x0020},
+        {0x41, 0x0041},
+        {0x7E, 0x007E},
+        {0x7F, 0x2302},
+        {0x80, 0x00C7},
+        {0x9E, 0x20A7},
+        {0xA9, 0x2310},
+        {0xB0, 0x2591},
+        {0xB2, 0x2593},
+        {0xC9, 0x2554},
+        {0xCD, 0x2550},
+        {0xDB, 0x2588},
+        {0xDF, 0x2580},
+        {0xE1, 0x00DF},
+        {0xE6, 0x00B5},
+        {0xF9, 0x2219},
+        {0xFA, 0x00B7},
+        {0xFE, 0x25A0},
+        {0xFF, 0x00A0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cp437_to_unicode()[c.byte], c.code_point) << "byte " << c.byte;
@@ -34,7 +53,8 @@ TEST(Cp437Table, EveryByteButZeroHasItsOwnCharacter)
     for (int byte = 1; byte < 256; ++byte) {
         const char32_t cp = cp437_to_unicode()[byte];
         EXPECT_NE(cp, 0u) << "byte " << byte;
-        EXPECT_TRUE(seen.insert(cp).second) << "byte " << byte << " repeats U+" << std::hex << static_cast<std::uint32_t>(cp);
+        EXPECT_TRUE(seen.insert(cp).second)
+            << "byte " << byte << " repeats U+" << std::hex << static_cast<std::uint32_t>(cp);
     }
 }
 
@@ -61,7 +81,9 @@ TEST(Cp437Table, AgreesWithIconvOnPrintableBytes)
 
 TEST(Cp437Text, OneCharacterPerByteNulBlankTabKept)
 {
-    const char bytes[] = "\xC9\xCD\xBB\x01\x00\x09\x7F" "A\xFF";
+    const char bytes[] =
+        "\xC9\xCD\xBB\x01\x00\x09\x7F"
+        "A\xFF";
     const QString text = cp437_text(QByteArrayView(bytes, sizeof bytes - 1));
     EXPECT_EQ(text, QString::fromUtf8("╔═╗☺ \t⌂A\u00A0"));
     QByteArray all;

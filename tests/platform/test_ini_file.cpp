@@ -22,14 +22,15 @@ TEST(IniFile, SectionsAndKeysIgnoreCase)
 
 TEST(IniFile, ValuesAreTrimmedSplitAtFirstEqualsAndUnquotedOnce)
 {
-    const IniFile f = ini("[A]\n"
-                          "  plain =   some text  \t\n"
-                          "eq=a=b\n"
-                          "quoted=\"  spaced  \"\n"
-                          "twice=\"\"x\"\"\n"
-                          "single='s'\n"
-                          "half=\"open\n"
-                          "empty=\n");
+    const IniFile f =
+        ini("[A]\n"
+            "  plain =   some text  \t\n"
+            "eq=a=b\n"
+            "quoted=\"  spaced  \"\n"
+            "twice=\"\"x\"\"\n"
+            "single='s'\n"
+            "half=\"open\n"
+            "empty=\n");
     EXPECT_EQ(f.read_string("A", "plain", "-"), "some text");
     EXPECT_EQ(f.read_string("A", "eq", "-"), "a=b");
     EXPECT_EQ(f.read_string("A", "quoted", "-"), "  spaced  ");
@@ -53,13 +54,14 @@ TEST(IniFile, OnlyTheFirst2047CharactersAreSeen)
 
 TEST(IniFile, IntegersDecimalHexAndDefaults)
 {
-    const IniFile f = ini("[N]\ndec=-42\nhex=0xFF\nHEX=$ff\nbig=0XFFFFFFFF\nsys=-2147483640\n"
-                          "word=yes\ntrail=12abc\nblank=\nplus=+7\n");
+    const IniFile f =
+        ini("[N]\ndec=-42\nhex=0xFF\nHEX=$ff\nbig=0XFFFFFFFF\nsys=-2147483640\n"
+            "word=yes\ntrail=12abc\nblank=\nplus=+7\n");
     struct {
         const char* key;
         int expected;
-    } cases[] = {{"dec", -42}, {"hex", 255}, {"big", -1}, {"sys", -2147483640}, {"word", 99},
-                 {"trail", 99}, {"blank", 99}, {"plus", 7}, {"nokey", 99}};
+    } cases[] = {{"dec", -42}, {"hex", 255}, {"big", -1}, {"sys", -2147483640}, {"word", 99}, {"trail", 99},
+        {"blank", 99}, {"plus", 7}, {"nokey", 99}};
     for (const auto& c : cases)
         EXPECT_EQ(f.read_integer("N", c.key, 99), c.expected) << c.key;
     EXPECT_TRUE(f.read_bool("N", "word", true));
@@ -85,13 +87,15 @@ TEST(IniFile, MissingFileGivesDefaults)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Color]\ntitle=\xE9t\xE9\n");
     file.close();
-    EXPECT_EQ(IniFile::load(temp.path() + "/x.ini").read_string("Color", "title", ""), QString::fromLatin1("\xE9t\xE9"));
+    EXPECT_EQ(
+        IniFile::load(temp.path() + "/x.ini").read_string("Color", "title", ""), QString::fromLatin1("\xE9t\xE9"));
 }
 
 TEST(IniFile, KeysOfTheFirstSectionOfANameInFileOrderEachOnce)
 {
-    const IniFile f = ini("[MODs]\r\nname1=a\r\n; file9=x\r\nFILE1=a.mod\r\nname1=b\r\nempty=\r\n"
-                          "[other]\r\nkey=1\r\n[mods]\r\nname2=c\r\n");
+    const IniFile f =
+        ini("[MODs]\r\nname1=a\r\n; file9=x\r\nFILE1=a.mod\r\nname1=b\r\nempty=\r\n"
+            "[other]\r\nkey=1\r\n[mods]\r\nname2=c\r\n");
     EXPECT_EQ(f.keys("mods"), QStringList({"name1", "FILE1", "empty"}));
     EXPECT_TRUE(f.keys("missing").isEmpty());
 }
@@ -106,12 +110,14 @@ TEST(IniFile, ReadsWindows1252AndUtf8WithAnyLineEnds)
         TextEncoding encoding;
     } cases[] = {
         {"Windows-1252, CR LF", "[NFO]\r\ntitle=Caf\xE9 \x80\r\n[MODs]\r\nfile1=Zweikraft-\xDC.xm\r\n",
-         TextEncoding::Windows1252},
+            TextEncoding::Windows1252},
         {"UTF-8, LF", "[NFO]\ntitle=Caf\xC3\xA9 \xE2\x82\xAC\n[MODs]\nfile1=Zweikraft-\xC3\x9C.xm\n",
-         TextEncoding::Utf8},
-        {"UTF-8 with mark", "\xEF\xBB\xBF[NFO]\r\ntitle=Caf\xC3\xA9 \xE2\x82\xAC\r\n[MODs]\r\nfile1=Zweikraft-\xC3\x9C.xm",
-         TextEncoding::Utf8},
-        {"Windows-1252, CR", "[NFO]\rtitle=Caf\xE9 \x80\r\r[MODs]\rfile1=Zweikraft-\xDC.xm\r", TextEncoding::Windows1252},
+            TextEncoding::Utf8},
+        {"UTF-8 with mark",
+            "\xEF\xBB\xBF[NFO]\r\ntitle=Caf\xC3\xA9 \xE2\x82\xAC\r\n[MODs]\r\nfile1=Zweikraft-\xC3\x9C.xm",
+            TextEncoding::Utf8},
+        {"Windows-1252, CR", "[NFO]\rtitle=Caf\xE9 \x80\r\r[MODs]\rfile1=Zweikraft-\xDC.xm\r",
+            TextEncoding::Windows1252},
         {"UTF-8, CR", "[NFO]\rtitle=Caf\xC3\xA9 \xE2\x82\xAC\r[MODs]\rfile1=Zweikraft-\xC3\x9C.xm", TextEncoding::Utf8},
         {"mixed ends", "[NFO]\r\ntitle=Caf\xE9 \x80\r[MODs]\nfile1=Zweikraft-\xDC.xm\n\r", TextEncoding::Windows1252},
     };
@@ -127,13 +133,18 @@ TEST(IniFile, ReadsWindows1252AndUtf8WithAnyLineEnds)
 
 TEST(IniFile, NamesOutsideAsciiMatchWithoutRegardToCase)
 {
-    const IniFile f = ini("[\xC3\x9C" "bersicht]\n\xC3\x84nderung=1\n");
+    const IniFile f =
+        ini("[\xC3\x9C"
+            "bersicht]\n\xC3\x84nderung=1\n");
     EXPECT_EQ(f.read_integer(QStringLiteral("\u00fcbersicht"), QStringLiteral("\u00e4nderung"), 0), 1);
 }
 
 TEST(IniFile, ABadFileIsReadAsFarAsItGoesAndNamed)
 {
-    const QByteArray utf16("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0" "1\0", 18);
+    const QByteArray utf16(
+        "\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0"
+        "1\0",
+        18);
     const IniFile f = IniFile::from_text(utf16);
     EXPECT_EQ(f.text_fault(), TextFault::Utf16);
     EXPECT_EQ(f.read_integer("A", "k", 7), 7);
@@ -170,11 +181,10 @@ TEST(IniFile, ANameReadInEitherEncodingFindsItsFile)
     ASSERT_TRUE(QFileInfo::exists(QString::fromUtf8(temp.path().toUtf8() + "/Files/Zweikraft-\xC3\x9C.xm")));
     const QString expected = temp.path() + QStringLiteral("/Files/Zweikraft-\u00dc.xm");
     for (const char* text : {"[MODs]\r\nfile1=Zweikraft-\xDC.xm\r\nfile2=zweikraft-\xFC.XM\r\n",
-                             "[MODs]\r\nfile1=Zweikraft-\xC3\x9C.xm\r\nfile2=zweikraft-\xC3\xBC.XM\r\n"}) {
+             "[MODs]\r\nfile1=Zweikraft-\xC3\x9C.xm\r\nfile2=zweikraft-\xC3\xBC.XM\r\n"}) {
         const IniFile f = ini(text);
         for (const char* key : {"file1", "file2"})
-            EXPECT_EQ(resolve_nocase(temp.path(), "Files\\" + f.read_string("MODs", key, "")), expected)
-                << text << key;
+            EXPECT_EQ(resolve_nocase(temp.path(), "Files\\" + f.read_string("MODs", key, "")), expected) << text << key;
     }
 }
 
@@ -184,8 +194,8 @@ TEST(IniFile, OnlyValuesAreCutLongNamesAndLinesAreRead)
     // however long its line, and the lines after it are read as usual.
     const QByteArray section(5000, 's');
     const QByteArray key(100000, 'k');
-    const QByteArray text = "[" + section + "]\r\n" + key + "=short\r\nlong=" + QByteArray(3 * 1024 * 1024, 'v')
-                          + "\r\nafter=1\r\n";
+    const QByteArray text =
+        "[" + section + "]\r\n" + key + "=short\r\nlong=" + QByteArray(3 * 1024 * 1024, 'v') + "\r\nafter=1\r\n";
     const IniFile f = IniFile::from_text(text);
     EXPECT_EQ(f.read_string(QString::fromLatin1(section), QString::fromLatin1(key).toUpper(), "-"), "short");
     EXPECT_EQ(f.read_string(QString::fromLatin1(section), "long", "").size(), IniFile::kMaxValueLength);

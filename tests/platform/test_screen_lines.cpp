@@ -21,7 +21,7 @@ namespace {
 // The root window's pixels in `area`, read back from the server.
 class RootPixels {
 public:
-    RootPixels() : display_(XOpenDisplay(nullptr)) {}
+    RootPixels() : display_(XOpenDisplay(nullptr)) { }
     ~RootPixels()
     {
         if (display_)
@@ -34,8 +34,7 @@ public:
         XSync(display_, False);
         std::vector<unsigned long> pixels;
         XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x(), area.y(),
-                                  static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()),
-                                  AllPlanes, ZPixmap);
+            static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
         if (!image)
             return pixels;
         pixels.reserve(static_cast<std::size_t>(area.width() * area.height()));
@@ -58,10 +57,10 @@ int differing(const std::vector<unsigned long>& a, const std::vector<unsigned lo
     return n;
 }
 
-#define NEED_X11()                                                  \
-    do {                                                            \
-        if (!QCoreApplication::instance())                          \
-            GTEST_SKIP() << "no X server (DISPLAY is unset)";       \
+#define NEED_X11()                                                                                                     \
+    do {                                                                                                               \
+        if (!QCoreApplication::instance())                                                                             \
+            GTEST_SKIP() << "no X server (DISPLAY is unset)";                                                          \
     } while (0)
 
 const QRect kArea(100, 100, 400, 300);
@@ -129,7 +128,7 @@ TEST(AnimationEffect, EveryKindDrawsFramesAndLeavesTheScreenAsItWas)
     const QRect window_rect(200, 180, 186, 181);
     const QRect watched(0, 0, 700, 600); // the figures and their surroundings
     for (EffectType kind : {EffectType::Spin, EffectType::Vortex, EffectType::ScatterGather, EffectType::Spike,
-                            EffectType::Fireworks, EffectType::Random}) {
+             EffectType::Fireworks, EffectType::Random}) {
         for (bool growing : {true, false}) {
             AnimationEffect effect(nullptr);
             effect.effectType = kind;

@@ -23,21 +23,25 @@ TEST(SettingsText, ChoosesTheEncodingFromTheBytes)
     const DecodeCase cases[] = {
         {"plain ASCII", "name=Cafe", "name=Cafe", TextEncoding::Windows1252, false, TextFault::None},
         {"Windows-1252", "Caf\xE9 \x80", cafe + QStringLiteral(" \u20ac"), TextEncoding::Windows1252, false,
-         TextFault::None},
+            TextFault::None},
         {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC", cafe + QStringLiteral(" \u20ac"), TextEncoding::Utf8, false,
-         TextFault::None},
-        {"UTF-8 with mark", "\xEF\xBB\xBF" "Caf\xC3\xA9", cafe, TextEncoding::Utf8, true, TextFault::None},
+            TextFault::None},
+        {"UTF-8 with mark",
+            "\xEF\xBB\xBF"
+            "Caf\xC3\xA9",
+            cafe, TextEncoding::Utf8, true, TextFault::None},
         {"mark, then ASCII", "\xEF\xBB\xBF[A]", "[A]", TextEncoding::Utf8, true, TextFault::None},
         {"mark alone", "\xEF\xBB\xBF", "", TextEncoding::Utf8, true, TextFault::None},
         // One byte that breaks UTF-8 makes the whole file Windows-1252.
         {"UTF-8 and a stray byte", "Caf\xC3\xA9 \xE9", QStringLiteral("Caf\u00c3\u00a9 \u00e9"),
-         TextEncoding::Windows1252, false, TextFault::None},
-        {"mark, then not UTF-8", "\xEF\xBB\xBF" "Caf\xE9", cafe, TextEncoding::Windows1252, true,
-         TextFault::MarkedButNotUtf8},
+            TextEncoding::Windows1252, false, TextFault::None},
+        {"mark, then not UTF-8",
+            "\xEF\xBB\xBF"
+            "Caf\xE9",
+            cafe, TextEncoding::Windows1252, true, TextFault::MarkedButNotUtf8},
         {"UTF-16 little-endian", QByteArray("\xFF\xFE[\0A\0]\0", 8), QString(), TextEncoding::Windows1252, false,
-         TextFault::Utf16},
-        {"zero bytes", QByteArray("[\0A\0]\0", 6), QString(), TextEncoding::Windows1252, false,
-         TextFault::ZeroBytes},
+            TextFault::Utf16},
+        {"zero bytes", QByteArray("[\0A\0]\0", 6), QString(), TextEncoding::Windows1252, false, TextFault::ZeroBytes},
     };
     for (const DecodeCase& c : cases) {
         const SettingsText decoded = decode_settings_text(c.bytes);

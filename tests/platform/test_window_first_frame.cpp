@@ -26,7 +26,7 @@ QImage shown_at_map(unsigned long window, QSize size)
     XSync(display, False);
     QImage shown;
     if (XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width()),
-                                  static_cast<unsigned>(size.height()), AllPlanes, ZPixmap)) {
+            static_cast<unsigned>(size.height()), AllPlanes, ZPixmap)) {
         shown = QImage(size, QImage::Format_RGB32);
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)

@@ -3,8 +3,8 @@
 // window, whichever child is under the pointer, and kept across a new native window.
 #include "platform/window_pointer.h"
 
-#include <QGuiApplication>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -20,7 +20,7 @@ constexpr QPoint kOutside(-1, -1);
 void send_to_native_window(QWidget& window, QEvent::Type type, QPoint at)
 {
     QMouseEvent event(type, at, window.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.windowHandle(), &event);
 }
 
@@ -44,21 +44,33 @@ TEST(WindowPointer, FollowsWhatTheWindowItselfSaw)
         std::function<void()> event;
         QPoint expected;
     } steps[] = {
-        {"move over the child", [&] { send_to_native_window(window, QEvent::MouseMove, {20, 30}); }, {20, 30}},
-        {"press", [&] { send_to_native_window(window, QEvent::MouseButtonPress, {90, 70}); }, {90, 70}},
-        {"release", [&] { send_to_native_window(window, QEvent::MouseButtonRelease, {91, 71}); }, {91, 71}},
+        {"move over the child",
+            [&] {
+                send_to_native_window(window, QEvent::MouseMove, {20, 30});
+            },
+            {20, 30}},
+        {"press",
+            [&] {
+                send_to_native_window(window, QEvent::MouseButtonPress, {90, 70});
+            },
+            {90, 70}},
+        {"release",
+            [&] {
+                send_to_native_window(window, QEvent::MouseButtonRelease, {91, 71});
+            },
+            {91, 71}},
         {"leave",
-         [&] {
-             QEvent leave(QEvent::Leave);
-             QCoreApplication::sendEvent(window.windowHandle(), &leave);
-         },
-         kOutside},
+            [&] {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(window.windowHandle(), &leave);
+            },
+            kOutside},
         {"enter",
-         [&] {
-             QEnterEvent enter(QPointF(5, 6), QPointF(5, 6), window.mapToGlobal(QPointF(5, 6)));
-             QCoreApplication::sendEvent(window.windowHandle(), &enter);
-         },
-         {5, 6}},
+            [&] {
+                QEnterEvent enter(QPointF(5, 6), QPointF(5, 6), window.mapToGlobal(QPointF(5, 6)));
+                QCoreApplication::sendEvent(window.windowHandle(), &enter);
+            },
+            {5, 6}},
     };
     for (const auto& step : steps) {
         step.event();

@@ -10,9 +10,11 @@ using namespace quiltmark;
 
 TEST(SongIndex, NextAndPreviousWrap)
 {
-    struct Case { int selected, count, next, previous; };
-    for (const Case c : {Case{0, 3, 1, 2}, Case{1, 3, 2, 0}, Case{2, 3, 0, 1}, Case{-1, 3, 0, 2},
-                         Case{0, 1, 0, 0}, Case{-1, 1, 0, 0}, Case{7, 3, 0, 2}}) {
+    struct Case {
+        int selected, count, next, previous;
+    };
+    for (const Case c : {Case{0, 3, 1, 2}, Case{1, 3, 2, 0}, Case{2, 3, 0, 1}, Case{-1, 3, 0, 2}, Case{0, 1, 0, 0},
+             Case{-1, 1, 0, 0}, Case{7, 3, 0, 2}}) {
         EXPECT_EQ(next_song_index(c.selected, c.count), c.next) << c.selected << "/" << c.count;
         EXPECT_EQ(previous_song_index(c.selected, c.count), c.previous) << c.selected << "/" << c.count;
     }
@@ -53,9 +55,11 @@ TEST(Volume, RampReaches100In50TicksAndNeverLowers)
 
 TEST(Volume, RampToARememberedVolumeEndsExactlyThere)
 {
-    struct Case { int from, ceiling, end, ticks; };
+    struct Case {
+        int from, ceiling, end, ticks;
+    };
     for (const Case c : {Case{0, 57, 57, 29}, Case{0, 56, 56, 28}, Case{57, 57, 57, 0}, Case{80, 57, 80, 0},
-                         Case{0, 0, 0, 0}, Case{55, 56, 56, 1}, Case{0, 1000, 100, 50}, Case{0, -5, 0, 0}}) {
+             Case{0, 0, 0, 0}, Case{55, 56, 56, 1}, Case{0, 1000, 100, 50}, Case{0, -5, 0, 0}}) {
         int volume = c.from;
         int ticks = 0;
         while (const auto next = ramp_volume(volume, c.ceiling)) {
@@ -84,7 +88,8 @@ TEST(Volume, FadeRisesToTheStartUpVolume)
 
 TEST(Texts, PausedApplicationTitleEndsWithTheMark)
 {
-    const QString title = playing_application_title(QStringLiteral("Disk"), QStringLiteral("Tune"), QStringLiteral("Ann"));
+    const QString title =
+        playing_application_title(QStringLiteral("Disk"), QStringLiteral("Tune"), QStringLiteral("Ann"));
     EXPECT_EQ(shown_application_title(title, false), title);
     EXPECT_EQ(shown_application_title(title, true), QStringLiteral("Disk - \"Tune\" by Ann (paused)"));
 }
@@ -99,11 +104,14 @@ TEST(Position, FailureShowsZeroElseLow16Bits)
 
 TEST(Position, FinerValueAddsThePartOfTheOrderPlayed)
 {
-    struct Case { std::uint32_t word, rows; double shown; };
+    struct Case {
+        std::uint32_t word, rows;
+        double shown;
+    };
     for (const Case c : {Case{3 | (32u << 16), 64, 3.5}, Case{3, 64, 3.0}, Case{0 | (63u << 16), 64, 63.0 / 64},
-                         Case{2 | (70u << 16), 64, 2 + 63.0 / 64}, // a row past the pattern stays within the order
-                         Case{3 | (32u << 16), 0, 3.0},            // no rows known: the order alone
-                         Case{3 | (32u << 16), 0xFFFFFFFFu, 3.0}, Case{0xFFFFFFFFu, 64, 0.0}}) {
+             Case{2 | (70u << 16), 64, 2 + 63.0 / 64}, // a row past the pattern stays within the order
+             Case{3 | (32u << 16), 0, 3.0},            // no rows known: the order alone
+             Case{3 | (32u << 16), 0xFFFFFFFFu, 3.0}, Case{0xFFFFFFFFu, 64, 0.0}}) {
         EXPECT_DOUBLE_EQ(shown_fine_position(c.word, c.rows), c.shown) << std::hex << c.word << " " << c.rows;
     }
 }
@@ -119,9 +127,12 @@ TEST(Position, TimeHintInMinutesAndSeconds)
 
 TEST(Seek, NearestOrderHalvesToEven)
 {
-    struct Case { int max, width, x; std::uint32_t order; };
-    for (const Case c : {Case{40, 182, 91, 20}, Case{40, 182, 100, 22}, Case{10, 4, 1, 2},
-                         Case{10, 4, 3, 8}, Case{10, 4, 0, 0}, Case{10, 4, 4, 10}}) {
+    struct Case {
+        int max, width, x;
+        std::uint32_t order;
+    };
+    for (const Case c : {Case{40, 182, 91, 20}, Case{40, 182, 100, 22}, Case{10, 4, 1, 2}, Case{10, 4, 3, 8},
+             Case{10, 4, 0, 0}, Case{10, 4, 4, 10}}) {
         EXPECT_EQ(seek_order(c.max, c.width, c.x), c.order) << c.max << " " << c.width << " " << c.x;
     }
 }
@@ -136,8 +147,7 @@ TEST(Seek, DegenerateBarsDoNotSeekWildly)
 
 TEST(Texts, HintAndApplicationTitle)
 {
-    EXPECT_EQ(playing_hint(QStringLiteral("Tune"), QStringLiteral("Ann")),
-              QStringLiteral("playing \"Tune\" by Ann"));
+    EXPECT_EQ(playing_hint(QStringLiteral("Tune"), QStringLiteral("Ann")), QStringLiteral("playing \"Tune\" by Ann"));
     EXPECT_EQ(playing_application_title(QStringLiteral("Disk"), QStringLiteral("Tune"), QStringLiteral("Ann")),
-              QStringLiteral("Disk - \"Tune\" by Ann"));
+        QStringLiteral("Disk - \"Tune\" by Ann"));
 }

@@ -30,13 +30,24 @@ TEST(StateText, VolumesOutsideTheScaleOrNotPlainNumbersAreLeftOut)
         std::optional<int> volume;
     };
     const std::vector<Case> cases = {
-        {"volume=57\n", 57},          {"volume=0", 0},          {"volume=100\r\n", 100},
-        {"  volume = 42  \n", 42},    {"volume=057", 57},       {"volume=101", std::nullopt},
-        {"volume=1e9", std::nullopt}, {"volume=-1", std::nullopt}, {"volume=1000000000", std::nullopt},
-        {"volume=0x20", std::nullopt}, {"volume=", std::nullopt}, {"volume=fifty", std::nullopt},
-        {"Volume=57", std::nullopt},  {"volume 57", std::nullopt}, {"", std::nullopt},
+        {"volume=57\n", 57},
+        {"volume=0", 0},
+        {"volume=100\r\n", 100},
+        {"  volume = 42  \n", 42},
+        {"volume=057", 57},
+        {"volume=101", std::nullopt},
+        {"volume=1e9", std::nullopt},
+        {"volume=-1", std::nullopt},
+        {"volume=1000000000", std::nullopt},
+        {"volume=0x20", std::nullopt},
+        {"volume=", std::nullopt},
+        {"volume=fifty", std::nullopt},
+        {"Volume=57", std::nullopt},
+        {"volume 57", std::nullopt},
+        {"", std::nullopt},
         // The first well-formed line of a key counts.
-        {"volume=30\nvolume=90", 30}, {"volume=abc\nvolume=90", 90},
+        {"volume=30\nvolume=90", 30},
+        {"volume=abc\nvolume=90", 90},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse_remembered_state(QByteArray(c.text)).volume, c.volume) << c.text;
@@ -49,15 +60,10 @@ TEST(StateText, SkinIsOneFolderNameOrNothing)
         std::optional<QString> skin;
     };
     const std::vector<Case> cases = {
-        {"skin=Blue", QStringLiteral("Blue")},
-        {"skin=Blue%20%26%20Gold", QStringLiteral("Blue & Gold")},
+        {"skin=Blue", QStringLiteral("Blue")}, {"skin=Blue%20%26%20Gold", QStringLiteral("Blue & Gold")},
         {"skin=", QString()}, // "Default"
-        {"skin=%2E%2E", std::nullopt},
-        {"skin=.", std::nullopt},
-        {"skin=a%2Fb", std::nullopt},
-        {"skin=../../etc", std::nullopt},
-        {"skin=a%5Cb", std::nullopt},
-        {"skin=%00", std::nullopt},
+        {"skin=%2E%2E", std::nullopt}, {"skin=.", std::nullopt}, {"skin=a%2Fb", std::nullopt},
+        {"skin=../../etc", std::nullopt}, {"skin=a%5Cb", std::nullopt}, {"skin=%00", std::nullopt},
         {"skin=%FF%FE", std::nullopt}, // not UTF-8
     };
     for (const Case& c : cases)
@@ -151,7 +157,7 @@ TEST(StateFolder, XdgConfigHomeWhenAbsoluteElseHomeConfig)
     EXPECT_EQ(state_folder(QStringLiteral("/x/conf/"), QString()), QStringLiteral("/x/conf/quiltmark"));
     EXPECT_EQ(state_folder(QString(), QStringLiteral("/home/me")), QStringLiteral("/home/me/.config/quiltmark"));
     EXPECT_EQ(state_folder(QStringLiteral("relative/conf"), QStringLiteral("/home/me")),
-              QStringLiteral("/home/me/.config/quiltmark"));
+        QStringLiteral("/home/me/.config/quiltmark"));
     EXPECT_EQ(state_folder(QString(), QStringLiteral("relative")), QString());
     EXPECT_EQ(state_folder(QString(), QString()), QString());
 }
@@ -195,7 +201,7 @@ TEST_F(StateFile, WrittenIntoAFreshFolderAndReadBack)
     ASSERT_TRUE(write_remembered_state(path(), state, QStringLiteral("Disk")));
     EXPECT_EQ(read_remembered_state(path()).volume, 71);
     EXPECT_EQ(QDir(dir.filePath("quiltmark")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{QStringLiteral("Disk.ini")});
+        QStringList{QStringLiteral("Disk.ini")});
 }
 
 TEST_F(StateFile, WhatCannotBeReadGivesNothing)
@@ -232,6 +238,6 @@ TEST_F(StateFile, WhatCannotBeWrittenFailsAndLeavesNothing)
     ASSERT_TRUE(QDir().mkpath(folder_in_the_way));
     EXPECT_FALSE(write_remembered_state(folder_in_the_way, state, QStringLiteral("Disk")));
     EXPECT_EQ(QDir(dir.filePath("other")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{QStringLiteral("Disk.ini")});
+        QStringList{QStringLiteral("Disk.ini")});
     EXPECT_FALSE(write_remembered_state(QString(), state, QStringLiteral("Disk")));
 }

@@ -30,9 +30,8 @@ TEST(SoundOptions, EachOptionHasItsBit)
         std::uint32_t init;
         std::uint32_t music;
     };
-    const Case cases[] = {{1, 32 | 1, 0},    {2, 32 | 2, 0},    {3, 32 | 16, 0},     {4, 32, 1},
-                          {5, 32, 2},        {6, 32, 4},        {7, 32, 32},         {8, 32, 16},
-                          {9, 32, 256},      {10, 32, 512},     {11, 32, 1024},      {12, 32, 2048}};
+    const Case cases[] = {{1, 32 | 1, 0}, {2, 32 | 2, 0}, {3, 32 | 16, 0}, {4, 32, 1}, {5, 32, 2}, {6, 32, 4},
+        {7, 32, 32}, {8, 32, 16}, {9, 32, 256}, {10, 32, 512}, {11, 32, 1024}, {12, 32, 2048}};
     for (const Case& c : cases) {
         SCOPED_TRACE("option " + std::to_string(c.option));
         const SoundFlags flags = flags_from_checks(only(c.option));

@@ -19,10 +19,7 @@ void put32(QByteArray& out, std::uint32_t v)
     put16(out, v >> 16);
 }
 
-unsigned scale_down(int component, int bits)
-{
-    return static_cast<unsigned>(component) >> (8 - bits);
-}
+unsigned scale_down(int component, int bits) { return static_cast<unsigned>(component) >> (8 - bits); }
 
 } // namespace
 
@@ -113,8 +110,8 @@ QByteArray write_bmp(const QImage& source, const BmpLayout& layout)
             case 1:
             case 4:
             case 8: {
-                const auto index = static_cast<unsigned>(
-                    std::find(table.begin(), table.end(), c | 0xFF000000u) - table.begin());
+                const auto index =
+                    static_cast<unsigned>(std::find(table.begin(), table.end(), c | 0xFF000000u) - table.begin());
                 const int per_byte = 8 / bits;
                 const int shift = 8 - bits * (x % per_byte + 1);
                 d[x / per_byte] = static_cast<unsigned char>(d[x / per_byte] | (index << shift));
@@ -156,8 +153,8 @@ QByteArray write_bmp(const QImage& source, const BmpLayout& layout)
     return out;
 }
 
-QByteArray write_rle_bmp(int bits, int width, int height, const std::vector<QRgb>& palette,
-                         const QByteArray& stream, bool top_down)
+QByteArray write_rle_bmp(
+    int bits, int width, int height, const std::vector<QRgb>& palette, const QByteArray& stream, bool top_down)
 {
     const int offset = 14 + 40 + static_cast<int>(palette.size()) * 4;
     QByteArray out;
@@ -199,10 +196,7 @@ void write_file(const QString& path, const QByteArray& bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-void write_text(const QString& path, const QString& text)
-{
-    write_file(path, text.toLatin1());
-}
+void write_text(const QString& path, const QString& text) { write_file(path, text.toLatin1()); }
 
 QByteArray write_jpeg(const QImage& picture, int quality)
 {

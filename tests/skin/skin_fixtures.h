@@ -24,8 +24,8 @@ QByteArray write_bmp(const QImage& picture, const BmpLayout& layout = {});
 // A run-length encoded bitmap (BI_RLE8 for `bits` 8, BI_RLE4 for 4) with a
 // 40-byte header, `palette` as its colour table and `stream` as its pixel data,
 // written as given (the stream is not checked).
-QByteArray write_rle_bmp(int bits, int width, int height, const std::vector<QRgb>& palette,
-                         const QByteArray& stream, bool top_down = false);
+QByteArray write_rle_bmp(
+    int bits, int width, int height, const std::vector<QRgb>& palette, const QByteArray& stream, bool top_down = false);
 
 // Overwrites the little-endian 32-bit field at byte `at` of `bytes`.
 void put32_at(QByteArray& bytes, int at, std::uint32_t v);

@@ -17,13 +17,14 @@ void SkinnedWindowTest::write_pictures(QSize size)
     write_file(file(QStringLiteral("up.bmp")), write_bmp(up));
     write_file(file(QStringLiteral("on.bmp")), write_bmp(solid(size.width(), size.height(), kOn | 0xFF000000u)));
     write_file(file(QStringLiteral("down.bmp")),
-               write_bmp(solid(size.width(), size.height(), kDown | 0xFF000000u), {8, false, false, 40}));
+        write_bmp(solid(size.width(), size.height(), kDown | 0xFF000000u), {8, false, false, 40}));
 }
 
 QString SkinnedWindowTest::write_skin(const QString& areas, const QString& extra, const QString& name)
 {
-    const QString text = QStringLiteral("[BITMAPINFO]\r\nMouseUpBitmap=up.bmp\r\nMouseOnBitmap=on.bmp\r\n"
-                                        "MouseDownBitmap=down.bmp\r\n")
+    const QString text = QStringLiteral(
+                             "[BITMAPINFO]\r\nMouseUpBitmap=up.bmp\r\nMouseOnBitmap=on.bmp\r\n"
+                             "MouseDownBitmap=down.bmp\r\n")
         + extra + QStringLiteral("\r\n[HOTAREAINFO]\r\n") + areas + QStringLiteral("\r\n");
     write_text(file(name), text);
     return file(name);
@@ -52,8 +53,8 @@ QRgb SkinnedWindowTest::shown_rect(const QRect& rect) const
 SkinnedWindowTest::Snapshot SkinnedWindowTest::snapshot() const
 {
     return {skinned.skin.mouse_up.copy(), skinned.skin.mouse_on.copy(), skinned.skin.mouse_down.copy(),
-            image1->picture().copy(), skinned.skin.area_count, skinned.skin.areas, window.size(),
-            image1->size(), window.mask()};
+        image1->picture().copy(), skinned.skin.area_count, skinned.skin.areas, window.size(), image1->size(),
+        window.mask()};
 }
 
 void SkinnedWindowTest::expect_same(const Snapshot& a, const Snapshot& b)

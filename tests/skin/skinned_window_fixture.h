@@ -15,8 +15,8 @@
 
 using namespace quiltmark;
 
-inline constexpr QRgb kKey = 0xFF00FF;    // magenta: the MouseUp picture's top-left pixel
-inline constexpr QRgb kUp = 0x0A141E;     // colours as 0xRRGGBB
+inline constexpr QRgb kKey = 0xFF00FF; // magenta: the MouseUp picture's top-left pixel
+inline constexpr QRgb kUp = 0x0A141E;  // colours as 0xRRGGBB
 inline constexpr QRgb kOn = 0x28C828;
 inline constexpr QRgb kDown = 0xC82828;
 
@@ -29,8 +29,8 @@ protected:
     void write_pictures(QSize size = QSize(60, 40));
     // Writes mainskin.ini with the three picture names, `extra` lines in
     // BITMAPINFO and `areas` as the whole HOTAREAINFO section body.
-    QString write_skin(const QString& areas, const QString& extra = QString(),
-                       const QString& name = QStringLiteral("mainskin.ini"));
+    QString write_skin(
+        const QString& areas, const QString& extra = QString(), const QString& name = QStringLiteral("mainskin.ini"));
 
     // The loadskin error message, or "(no error)".
     std::string load_error(const QString& path);

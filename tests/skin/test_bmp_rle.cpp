@@ -120,22 +120,23 @@ TEST(BmpRle, EveryEscapeAndRunDecodes)
         {"end of picture leaves the rest at entry 0", 8, {4, 1, 0, 1}, {"0000", "0000", "1111"}},
         {"delta moves right and up", 8, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}, {"0000", "0002", "1000"}},
         {"delta to the end of a row, then end of line", 8, {4, 1, 0, 2, 0, 1, 0, 0, 1, 3, 0, 1},
-         {"3000", "0000", "1111"}},
+            {"3000", "0000", "1111"}},
         {"end of line after the last row, then end of picture", 8, {4, 1, 0, 0, 0, 1}, {"1111"}},
         {"index beyond the colour table is black", 8, {2, 200, 0, 3, 7, 220, 1, 0, 0, 1}, {"kk7k1"}},
         {"runs into the row's padding are dropped", 8, {8, 1, 0, 0, 0, 3, 2, 3, 4, 0, 5, 6, 0, 1}, {"23466", "11111"}},
         {"delta into the row's padding", 8, {0, 2, 7, 0, 1, 5, 0, 0, 5, 6, 0, 1}, {"66666", "00000"}},
         {"RLE4 encoded run takes the two nibbles in turn", 4, {5, 0x12, 0, 1}, {"12121"}},
         {"RLE4 runs into the row's padding are dropped", 4, {8, 0x12, 0, 0, 0, 6, 0x34, 0x56, 0x70, 0, 0, 1},
-         {"34567", "12121"}},
+            {"34567", "12121"}},
         {"RLE4 absolute run of 5 pixels, padded", 4, {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 2, 0x66, 0, 1},
-         {"66000", "12345"}},
+            {"66000", "12345"}},
         {"RLE4 absolute run of 3 pixels in 2 bytes", 4, {0, 3, 0xab, 0xc0, 2, 0xde, 0, 1}, {"abcde"}},
         {"RLE4 delta", 4, {1, 0x70, 0, 2, 3, 1, 1, 0xf0, 0, 1}, {"0000f", "70000"}},
     };
     for (const Case& c : cases) {
         const QImage expected = picture_of(c.rows);
-        const QByteArray file = write_rle_bmp(c.bits, expected.width(), expected.height(), kPalette, bytes_of(c.stream));
+        const QByteArray file =
+            write_rle_bmp(c.bits, expected.width(), expected.height(), kPalette, bytes_of(c.stream));
         QImage decoded;
         ASSERT_EQ(error_of([&] { decoded = decode_bmp(file); }), "(no error)") << c.what;
         EXPECT_EQ(decoded.format(), QImage::Format_RGB32) << c.what;
@@ -284,7 +285,11 @@ TEST(PictureLoader, AnotherFormatUnderABitmapsNameIsNamed)
         {"scan.bmp", QByteArray("II*\x00\x08\x00\x00\x00", 8), "TIFF"},
         {"mac.bmp", QByteArray("MM\x00*\x00\x00\x00\x08", 8), "TIFF"},
         {"web.bmp", QByteArray("RIFF\x1a\x00\x00\x00WEBPVP8 ", 16), "WebP"},
-        {"movie.bmp", QByteArray("RIFF\x1a\x00\x00\x00" "AVI LIST", 16), nullptr},
+        {"movie.bmp",
+            QByteArray("RIFF\x1a\x00\x00\x00"
+                       "AVI LIST",
+                16),
+            nullptr},
         {"photo.bmp", write_jpeg(solid(8, 8, qRgb(1, 2, 3))), nullptr},
         {"up.png", png, nullptr},
         {"up.jpe", png, nullptr},
@@ -292,9 +297,8 @@ TEST(PictureLoader, AnotherFormatUnderABitmapsNameIsNamed)
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         write_file(path, c.bytes);
-        const std::string expected = c.format
-            ? path.toStdString() + " is a " + c.format + " picture; save it as BMP or JPEG"
-            : kInvalid;
+        const std::string expected =
+            c.format ? path.toStdString() + " is a " + c.format + " picture; save it as BMP or JPEG" : kInvalid;
         EXPECT_EQ(error_of([&] { load_skin_picture(path); }), expected) << c.name;
         EXPECT_EQ(error_of([&] { load_bmp_file(path); }), expected) << c.name;
     }
@@ -302,5 +306,5 @@ TEST(PictureLoader, AnotherFormatUnderABitmapsNameIsNamed)
     const QString mask = dir.filePath(QStringLiteral("mask.Bmp"));
     write_file(mask, png);
     EXPECT_EQ(error_of([&] { load_picture_by_extension(mask, mask); }),
-              mask.toStdString() + " is a PNG picture; save it as BMP or JPEG");
+        mask.toStdString() + " is a PNG picture; save it as BMP or JPEG");
 }

@@ -13,10 +13,7 @@ using namespace quiltmark;
 
 namespace {
 
-IniFile ini(const char* text)
-{
-    return IniFile::from_text(QByteArray(text));
-}
+IniFile ini(const char* text) { return IniFile::from_text(QByteArray(text)); }
 
 std::string error_of_line(const QString& line)
 {
@@ -56,7 +53,7 @@ TEST(HotAreaLine, FieldsAndToggleModes)
         {"X,1,2,3,4,,fAlSe", "X", 1, 2, 3, 4, true, false},
         {"X,1,2,3,4,,YES", "X", 1, 2, 3, 4, false, false},
         {"X,1,2,3,4,,", "X", 1, 2, 3, 4, false, false},
-        {"X,1,2,3,4,TRUE", "X", 1, 2, 3, 4, false, false},      // field 6 is not used
+        {"X,1,2,3,4,TRUE", "X", 1, 2, 3, 4, false, false}, // field 6 is not used
         {"X,1,2,3,4,,TRUE,more,fields", "X", 1, 2, 3, 4, true, true},
         {"BUTTON_PREV,208,100,17,17", "BUTTON_PREV", 208, 100, 17, 17, false, false},
         {"  button_next ,-5,$10,0x20,-0", "button_next", -5, 16, 32, 0, false, false},
@@ -114,11 +111,9 @@ TEST(HotAreaTableReading, CountRules)
         int count;
     };
     const std::vector<Case> cases = {
-        {"[HOTAREAINFO]\n1=A,1,1,1,1\n", 0},               // Count missing
-        {"[HOTAREAINFO]\nCount=0\n1=A,1,1,1,1\n", 0},
-        {"[HOTAREAINFO]\nCount=-3\n1=A,1,1,1,1\n", 0},
-        {"[HOTAREAINFO]\nCount=many\n1=A,1,1,1,1\n", 0},
-        {"[hotareainfo]\ncount=2\n1=A,1,1,1,1\n2=B,2,2,2,2\n", 2},
+        {"[HOTAREAINFO]\n1=A,1,1,1,1\n", 0}, // Count missing
+        {"[HOTAREAINFO]\nCount=0\n1=A,1,1,1,1\n", 0}, {"[HOTAREAINFO]\nCount=-3\n1=A,1,1,1,1\n", 0},
+        {"[HOTAREAINFO]\nCount=many\n1=A,1,1,1,1\n", 0}, {"[hotareainfo]\ncount=2\n1=A,1,1,1,1\n2=B,2,2,2,2\n", 2},
         {"[HOTAREAINFO]\nCount=2000000000\n1=A,1,1,1,1\n", 10}, // surplus lines ignored
         {"[HOTAREAINFO]\nCount=11\n11=broken\n", 10},           // line 11 is not even read
     };
@@ -133,8 +128,8 @@ TEST(HotAreaTableReading, CountRules)
 
 TEST(HotAreaTableReading, MissingKeyIsTheDefaultLineButAnEmptyValueFails)
 {
-    const HotAreaSet set = read_hot_areas(
-        ini("[HOTAREAINFO]\nCount=3\n1=A,1,2,3,4\n3=C,5,6,7,8,,TRUE\n"), HotAreaTable{});
+    const HotAreaSet set =
+        read_hot_areas(ini("[HOTAREAINFO]\nCount=3\n1=A,1,2,3,4\n3=C,5,6,7,8,,TRUE\n"), HotAreaTable{});
     EXPECT_EQ(set.area_count, 3);
     const HotArea& second = set.areas[1];
     EXPECT_EQ(second.id, QStringLiteral("ID"));
@@ -159,9 +154,16 @@ TEST(HitTest, StrictEdges)
         bool inside;
     };
     const std::vector<Case> cases = {
-        {10, 42, false}, {11, 42, true}, {29, 42, true}, {30, 42, false},
-        {20, 40, false}, {20, 41, true}, {20, 45, true}, {20, 46, false},
-        {11, 41, true},  {29, 45, true},
+        {10, 42, false},
+        {11, 42, true},
+        {29, 42, true},
+        {30, 42, false},
+        {20, 40, false},
+        {20, 41, true},
+        {20, 45, true},
+        {20, 46, false},
+        {11, 41, true},
+        {29, 45, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hot_area_contains(a, c.x, c.y), c.inside) << c.x << "," << c.y;
@@ -218,13 +220,20 @@ TEST(Commands, MainWindowTable)
         MainCommand command;
     };
     const std::vector<Case> cases = {
-        {"BUTTON_QUIT", MainCommand::Quit}, {"BUTTON_MUSIC", MainCommand::Music},
-        {"BUTTON_PREV", MainCommand::Prev}, {"BUTTON_NEXT", MainCommand::Next},
-        {"BUTTON_NFO", MainCommand::Nfo},   {"BUTTON_UP", MainCommand::Up},
-        {"BUTTON_DOWN", MainCommand::Down}, {"BUTTON_MIN", MainCommand::Min},
-        {"button_next", MainCommand::None}, {"Button_Next", MainCommand::None},
-        {"BUTTON_NEXT ", MainCommand::None}, {"BUTTON_EXIT", MainCommand::None},
-        {"ID", MainCommand::None},          {"", MainCommand::None},
+        {"BUTTON_QUIT", MainCommand::Quit},
+        {"BUTTON_MUSIC", MainCommand::Music},
+        {"BUTTON_PREV", MainCommand::Prev},
+        {"BUTTON_NEXT", MainCommand::Next},
+        {"BUTTON_NFO", MainCommand::Nfo},
+        {"BUTTON_UP", MainCommand::Up},
+        {"BUTTON_DOWN", MainCommand::Down},
+        {"BUTTON_MIN", MainCommand::Min},
+        {"button_next", MainCommand::None},
+        {"Button_Next", MainCommand::None},
+        {"BUTTON_NEXT ", MainCommand::None},
+        {"BUTTON_EXIT", MainCommand::None},
+        {"ID", MainCommand::None},
+        {"", MainCommand::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(main_command_for(QString::fromLatin1(c.id)), c.command) << c.id;

@@ -2,8 +2,8 @@
 // keys repeat, modifiers, and the wheel's notches.
 #include "skin/main_input.h"
 
-#include <gtest/gtest.h>
 #include <climits>
+#include <gtest/gtest.h>
 #include <vector>
 
 using namespace quiltmark;
@@ -58,7 +58,8 @@ TEST(MainKeys, OtherKeysAndShortcutsDoNothing)
 {
     // Escape, Q and Tab are no commands (no key quits: the goodbye window comes
     // only from the quit button); Ctrl, Alt and Meta combinations are the desktop's.
-    for (const int key : {int{Qt::Key_Escape}, int{Qt::Key_Q}, int{Qt::Key_Tab}, int{Qt::Key_M}, int{Qt::Key_PageUp}, 0})
+    for (const int key :
+        {int{Qt::Key_Escape}, int{Qt::Key_Q}, int{Qt::Key_Tab}, int{Qt::Key_M}, int{Qt::Key_PageUp}, 0})
         EXPECT_EQ(main_key_action(key, Qt::NoModifier).kind, Kind::None) << std::hex << key;
     for (const Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
         for (const int key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Up, Qt::Key_N, Qt::Key_Return})

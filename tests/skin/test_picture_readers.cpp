@@ -9,20 +9,17 @@
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstdio>
-#include <jpeglib.h>
+#include <gtest/gtest.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <string>
 
 using namespace quiltmark;
 
 namespace {
 
-std::string jpeg_error(int code)
-{
-    return "JPEG error #" + std::to_string(code);
-}
+std::string jpeg_error(int code) { return "JPEG error #" + std::to_string(code); }
 
 // A picture with `colours` colours whose components are 0 or 255 (exact in
 // every bit depth), in a pattern that tells rows and columns apart.
@@ -78,8 +75,8 @@ TEST(BmpReader, EveryLayoutDecodesToTheSamePixels)
         const QImage decoded = decode_bmp(write_bmp(picture, c.layout));
         EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
         EXPECT_TRUE(same_pixels(decoded, picture))
-            << "bits " << c.layout.bits << " top_down " << c.layout.top_down << " bitfields "
-            << c.layout.bitfields << " header " << c.layout.header_size;
+            << "bits " << c.layout.bits << " top_down " << c.layout.top_down << " bitfields " << c.layout.bitfields
+            << " header " << c.layout.header_size;
     }
 }
 
@@ -135,13 +132,13 @@ TEST(BmpReader, ForeignOrMalformedHeadersAreRefused)
     const QByteArray good = write_bmp(test_picture(8), {8, false, false, 40});
     struct Case {
         const char* what;
-        int at;            // offset of a 32-bit field to change, or -1
+        int at; // offset of a 32-bit field to change, or -1
         std::uint32_t value;
-        int at16 = -1;     // offset of a 16-bit field to change
+        int at16 = -1; // offset of a 16-bit field to change
         unsigned value16 = 0;
     };
     const std::vector<Case> cases = {
-        {"signature", -1, 0, 0, 0x4142},            // "BA"
+        {"signature", -1, 0, 0, 0x4142}, // "BA"
         {"RLE4 compression at 8 bits", 30, 2},
         {"JPEG compression", 30, 4},
         {"bitfields at 8 bits", 30, 3},
@@ -243,9 +240,18 @@ TEST(PictureLoader, TypeRuleLooksAtTheLastFourCharactersInUpperCase)
         bool jpeg;
     };
     const std::vector<Case> cases = {
-        {"a.jpg", true},   {"a.JPG", true},  {"a.Jpg", true},  {"a.jpeg", true}, {"a.JPEG", true},
-        {"ajpeg", true},   {"a.jpe", false}, {"a.bmp", false}, {"a.png", false}, {"a.jpg.bmp", false},
-        {"jpg", false},    {"", false},
+        {"a.jpg", true},
+        {"a.JPG", true},
+        {"a.Jpg", true},
+        {"a.jpeg", true},
+        {"a.JPEG", true},
+        {"ajpeg", true},
+        {"a.jpe", false},
+        {"a.bmp", false},
+        {"a.png", false},
+        {"a.jpg.bmp", false},
+        {"jpg", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(is_jpeg_name(QString::fromLatin1(c.name)), c.jpeg) << c.name;
@@ -284,5 +290,5 @@ TEST(PictureLoader, GeneralReaderChoosesByExtension)
     // The extension of the last component only.
     const QString dotted_folder = dir.filePath(QStringLiteral("a.bmp/mask"));
     EXPECT_EQ(error_of([&] { load_picture_by_extension(dotted_folder, dotted_folder); }),
-              "Unknown picture file extension (.)");
+        "Unknown picture file extension (.)");
 }

@@ -23,10 +23,7 @@ std::vector<bool> covered(const QRegion& region, int width, int height)
     return out;
 }
 
-bool same_region(const QRegion& a, const QRegion& b)
-{
-    return (a ^ b).isEmpty();
-}
+bool same_region(const QRegion& a, const QRegion& b) { return (a ^ b).isEmpty(); }
 
 QRegion region_with_batches(const QImage& picture, std::uint32_t key, std::vector<int>& batches)
 {
@@ -55,8 +52,8 @@ TEST(RegionFromBitmap, EveryPixelTransparentGivesAnEmptyRegion)
 TEST(RegionFromBitmap, WhiteKeyCutsOnlyPureWhite)
 {
     // The upper bounds are clipped at 255, so nothing but 255,255,255 is cut.
-    const std::vector<QRgb> row = {qRgb(255, 255, 255), qRgb(254, 255, 255), qRgb(255, 254, 255),
-                                   qRgb(255, 255, 254), qRgb(239, 239, 239), qRgb(255, 255, 255)};
+    const std::vector<QRgb> row = {qRgb(255, 255, 255), qRgb(254, 255, 255), qRgb(255, 254, 255), qRgb(255, 255, 254),
+        qRgb(239, 239, 239), qRgb(255, 255, 255)};
     QImage picture(static_cast<int>(row.size()), 1, QImage::Format_RGB32);
     for (int x = 0; x < picture.width(); ++x)
         picture.setPixel(x, 0, row[static_cast<std::size_t>(x)]);
@@ -71,9 +68,14 @@ TEST(RegionFromBitmap, BlackKeyCutsEveryComponentUpTo16)
         bool transparent;
     };
     const std::vector<Case> cases = {
-        {qRgb(0, 0, 0), true},      {qRgb(16, 16, 16), true},  {qRgb(16, 0, 5), true},
-        {qRgb(17, 0, 0), false},    {qRgb(0, 17, 0), false},   {qRgb(0, 0, 17), false},
-        {qRgb(16, 16, 17), false},  {qRgb(128, 128, 128), false},
+        {qRgb(0, 0, 0), true},
+        {qRgb(16, 16, 16), true},
+        {qRgb(16, 0, 5), true},
+        {qRgb(17, 0, 0), false},
+        {qRgb(0, 17, 0), false},
+        {qRgb(0, 0, 17), false},
+        {qRgb(16, 16, 17), false},
+        {qRgb(128, 128, 128), false},
     };
     for (const Case& c : cases) {
         const QRegion region = region_from_bitmap(solid(3, 2, c.colour), kBlack, kSkinTolerance);
@@ -182,8 +184,12 @@ TEST(RegionFromBitmap, AnyColourDepthGivesTheSameRegion)
     ASSERT_FALSE(expected.isEmpty());
 
     const std::vector<QImage::Format> formats = {
-        QImage::Format_Indexed8, QImage::Format_RGB16,  QImage::Format_RGB555, QImage::Format_RGB888,
-        QImage::Format_ARGB32,   QImage::Format_ARGB32_Premultiplied,
+        QImage::Format_Indexed8,
+        QImage::Format_RGB16,
+        QImage::Format_RGB555,
+        QImage::Format_RGB888,
+        QImage::Format_ARGB32,
+        QImage::Format_ARGB32_Premultiplied,
     };
     for (QImage::Format format : formats) {
         const QImage converted = reference.convertToFormat(format);

@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QPainter>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 using namespace quiltmark;
 
@@ -77,9 +77,9 @@ TEST_F(SkinnedWindowTest, CutOutPixelsStayTransparentWhereTheShapeIsIgnored)
 TEST_F(SkinnedWindowTest, CountMissingZeroOrNegativeGivesNoAreas)
 {
     write_pictures();
-    for (const QString& areas : {QStringLiteral("1=BUTTON_NEXT,10,5,20,10"),
-                                 QStringLiteral("Count=0\r\n1=BUTTON_NEXT,10,5,20,10"),
-                                 QStringLiteral("Count=-1\r\n1=BUTTON_NEXT,10,5,20,10")}) {
+    for (const QString& areas :
+        {QStringLiteral("1=BUTTON_NEXT,10,5,20,10"), QStringLiteral("Count=0\r\n1=BUTTON_NEXT,10,5,20,10"),
+            QStringLiteral("Count=-1\r\n1=BUTTON_NEXT,10,5,20,10")}) {
         skinned.loadskin(write_skin(areas));
         EXPECT_EQ(skinned.skin.area_count, 0);
         EXPECT_EQ(window.size(), QSize(60, 40));
@@ -108,7 +108,7 @@ TEST_F(SkinnedWindowTest, LineFormsReadFromTheFile)
     const QString long_id(300, QLatin1Char('Z'));
     skinned.loadskin(write_skin(QStringLiteral("Count=4\r\n1=A,1,1,5,5, ,  true \r\n2=B,1,1,5,5,,FALSE\r\n"
                                                "3=BUTTON_PREV,208,100,17,17\r\n4=")
-                                + long_id + QStringLiteral(",1,1,5,5,,maybe")));
+        + long_id + QStringLiteral(",1,1,5,5,,maybe")));
     EXPECT_TRUE(skinned.skin.area(1).toggleable);
     EXPECT_TRUE(skinned.skin.area(1).toggled_on);
     EXPECT_TRUE(skinned.skin.area(2).toggleable);
@@ -136,8 +136,9 @@ TEST_F(SkinnedWindowTest, PictureNamesInAnyLetterCaseAndSubfolders)
     write_pictures();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Pics")));
     ASSERT_TRUE(QFile::rename(file(QStringLiteral("on.bmp")), file(QStringLiteral("Pics/On.Bmp"))));
-    const QString text = QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=UP.BMP\nMouseOnBitmap=pics\\ON.bmp\n"
-                                        "MouseDownBitmap=Down.bmp\n[HOTAREAINFO]\nCount=0\n");
+    const QString text = QStringLiteral(
+        "[BITMAPINFO]\nMouseUpBitmap=UP.BMP\nMouseOnBitmap=pics\\ON.bmp\n"
+        "MouseDownBitmap=Down.bmp\n[HOTAREAINFO]\nCount=0\n");
     write_text(file(QStringLiteral("nocase.ini")), text);
     skinned.loadskin(file(QStringLiteral("nocase.ini")));
     EXPECT_EQ(skinned.skin.mouse_on.pixel(3, 3) & 0xFFFFFF, kOn);
@@ -151,8 +152,9 @@ TEST_F(SkinnedWindowTest, JpegByNameEndingJpegButNotJpe)
     write_file(file(QStringLiteral("on.jpeg")), jpeg);
     write_file(file(QStringLiteral("on.jpe")), jpeg);
     skinned.loadskin(write_skin(QStringLiteral("Count=0"), QString(), QStringLiteral("a.ini")));
-    const QString good = QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=up.bmp\nMouseOnBitmap=ON.JPEG\n"
-                                        "MouseDownBitmap=down.bmp\n");
+    const QString good = QStringLiteral(
+        "[BITMAPINFO]\nMouseUpBitmap=up.bmp\nMouseOnBitmap=ON.JPEG\n"
+        "MouseDownBitmap=down.bmp\n");
     write_text(file(QStringLiteral("jpeg.ini")), good);
     skinned.loadskin(file(QStringLiteral("jpeg.ini")));
     EXPECT_NEAR(qRed(skinned.skin.mouse_on.pixel(30, 20)), 0x80, 3);
@@ -204,7 +206,7 @@ TEST_F(SkinnedWindowTest, JpegMaskCutsOnlyExactWhite)
             if (!white && qRed(decoded.pixel(x, y)) >= 240)
                 ++kept_near_white;
         }
-    EXPECT_GT(kept_near_white, 32 * 40); // the near-white half stays part of the window
+    EXPECT_GT(kept_near_white, 32 * 40);                 // the near-white half stays part of the window
     EXPECT_FALSE(window.mask().contains(QPoint(2, 40))); // the white left part is cut
 }
 
@@ -232,7 +234,7 @@ TEST_F(SkinnedWindowTest, EveryPixelTransparentHidesTheWholeWindow)
     write_pictures();
     write_file(file(QStringLiteral("up.bmp")), write_bmp(solid(60, 40, 0xFF336699u)));
     skinned.loadskin(write_skin(QStringLiteral("Count=0")));
-    EXPECT_FALSE(window.mask().isEmpty()); // a shape is set ...
+    EXPECT_FALSE(window.mask().isEmpty());                              // a shape is set ...
     EXPECT_TRUE(region_hides_everything(window.mask(), window.size())); // ... that shows nothing
 }
 
@@ -274,23 +276,24 @@ TEST_F(SkinnedWindowTest, BadInputFailsWithTheReadersMessageAndChangesNothing)
         QString ini;
         std::string message;
     };
-    const QString pictures = QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=up.bmp\nMouseOnBitmap=on.bmp\n"
-                                            "MouseDownBitmap=down.bmp\n");
+    const QString pictures = QStringLiteral(
+        "[BITMAPINFO]\nMouseUpBitmap=up.bmp\nMouseOnBitmap=on.bmp\n"
+        "MouseDownBitmap=down.bmp\n");
     const std::vector<Case> cases = {
         {QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=up.bmp\nMouseDownBitmap=down.bmp\n"),
-         "Cannot open file " + folder},
+            "Cannot open file " + folder},
         {QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=up.bmp\nMouseOnBitmap=gone.bmp\nMouseDownBitmap=down.bmp\n"),
-         "Cannot open file " + folder + "gone.bmp"},
+            "Cannot open file " + folder + "gone.bmp"},
         {QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=cut.bmp\nMouseOnBitmap=on.bmp\nMouseDownBitmap=down.bmp\n"),
-         "Bitmap image is not valid"},
+            "Bitmap image is not valid"},
         {QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=empty.bmp\nMouseOnBitmap=on.bmp\nMouseDownBitmap=down.bmp\n"),
-         "Bitmap image is not valid"},
+            "Bitmap image is not valid"},
         {QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=zero.bmp\nMouseOnBitmap=on.bmp\nMouseDownBitmap=down.bmp\n"),
-         "Bitmap image is not valid"},
+            "Bitmap image is not valid"},
         {QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=up.bmp\nMouseOnBitmap=on.bmp\nMouseDownBitmap=notjpeg.jpg\n"),
-         "JPEG error #" + std::to_string(JERR_NO_SOI)},
+            "JPEG error #" + std::to_string(JERR_NO_SOI)},
         {pictures + QStringLiteral("MaskBitmap=mask.png\n[HOTAREAINFO]\nCount=0\n"),
-         "Unknown picture file extension (.png)"},
+            "Unknown picture file extension (.png)"},
         {pictures + QStringLiteral("MaskBitmap=cut.jpg\n"), "(any JPEG error)"},
         {pictures + QStringLiteral("[HOTAREAINFO]\nCount=2\n1=A,1,1,3,3\n2=\n"), "'' is not a valid integer value"},
         {pictures + QStringLiteral("[HOTAREAINFO]\nCount=1\n1=A,1,x1,3,3\n"), "'x1' is not a valid integer value"},

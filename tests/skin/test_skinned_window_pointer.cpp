@@ -20,8 +20,9 @@ const QRect kArea3(40, 20, 10, 10); // toggle TRUE
 
 QString three_areas()
 {
-    return QStringLiteral("Count=3\r\n1=BUTTON_NEXT,10,5,20,10\r\n2=BUTTON_MUSIC,40,5,10,10,,FALSE\r\n"
-                          "3=BUTTON_LOOP,40,20,10,10,,TRUE");
+    return QStringLiteral(
+        "Count=3\r\n1=BUTTON_NEXT,10,5,20,10\r\n2=BUTTON_MUSIC,40,5,10,10,,FALSE\r\n"
+        "3=BUTTON_LOOP,40,20,10,10,,TRUE");
 }
 
 void send_move(QWidget& target, QPoint global, Qt::MouseButtons buttons)
@@ -34,8 +35,8 @@ void send_move(QWidget& target, QPoint global, Qt::MouseButtons buttons)
 void send_release(QWidget& target, QPoint global)
 {
     const QPointF local = target.mapFromGlobal(global);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &release);
 }
 
@@ -88,8 +89,8 @@ TEST_F(HotAreaPointerTest, HooksRunOnEveryHoverAndOnceOnLeaving)
     skinned.Image1MouseMove(45, 10);
     skinned.Image1MouseMove(1, 1);
     skinned.Image1MouseMove(2, 1); // nothing hovered any more: no second "left"
-    EXPECT_EQ(log, (std::vector<std::string>{"hovered BUTTON_NEXT", "hovered BUTTON_NEXT", "hovered BUTTON_MUSIC",
-                                             "left"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"hovered BUTTON_NEXT", "hovered BUTTON_NEXT", "hovered BUTTON_MUSIC", "left"}));
 }
 
 TEST_F(HotAreaPointerTest, OverlappingAreasLowerNumberWinsForHoverAndPress)
@@ -106,8 +107,9 @@ TEST_F(HotAreaPointerTest, OverlappingAreasLowerNumberWinsForHoverAndPress)
 TEST_F(HotAreaPointerTest, MovingFromAreaTwoToAreaFivePaintsInThatOrder)
 {
     // Areas 2 and 5 share the columns 30..34: what is painted last shows there.
-    skinned.loadskin(write_skin(QStringLiteral("Count=5\r\n1=A,0,30,2,2\r\n2=TWO,20,5,15,10\r\n3=C,0,33,2,2\r\n"
-                                               "4=D,0,36,2,2\r\n5=FIVE,30,5,15,10")));
+    skinned.loadskin(
+        write_skin(QStringLiteral("Count=5\r\n1=A,0,30,2,2\r\n2=TWO,20,5,15,10\r\n3=C,0,33,2,2\r\n"
+                                  "4=D,0,36,2,2\r\n5=FIVE,30,5,15,10")));
     skinned.Image1MouseMove(22, 8);
     EXPECT_EQ(skinned.skin.hovered_area, 2);
     skinned.Image1MouseMove(40, 8);
@@ -129,7 +131,7 @@ TEST_F(HotAreaPointerTest, PlainAreaShowsThePressedLookBeforeItsCommand)
     EXPECT_EQ(log.back(), "command BUTTON_NEXT");
     EXPECT_EQ(skinned.skin.hovered_area, -1);
     EXPECT_EQ(shown_rect(kArea1), kDown); // stays pressed until the next hover update
-    skinned.Image1MouseMove(15, 8);        // still inside: the hover look comes back
+    skinned.Image1MouseMove(15, 8);       // still inside: the hover look comes back
     EXPECT_EQ(skinned.skin.hovered_area, 1);
     EXPECT_EQ(shown_rect(kArea1), kOn);
 }
@@ -278,8 +280,8 @@ TEST_F(HotAreaPointerTest, SkinSwitchKeepsTheHoveredNumberAndRestoresFromTheNewP
     // A second skin whose MouseUp is another colour and whose area 1 lies elsewhere.
     write_file(file(QStringLiteral("up2.bmp")), write_bmp(solid(60, 40, 0xFF0000FFu)));
     write_text(file(QStringLiteral("second.ini")),
-               QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=up2.bmp\nMouseOnBitmap=on.bmp\nMouseDownBitmap=down.bmp\n"
-                              "[HOTAREAINFO]\nCount=1\n1=OTHER,0,20,10,10\n"));
+        QStringLiteral("[BITMAPINFO]\nMouseUpBitmap=up2.bmp\nMouseOnBitmap=on.bmp\nMouseDownBitmap=down.bmp\n"
+                       "[HOTAREAINFO]\nCount=1\n1=OTHER,0,20,10,10\n"));
     skinned.loadskin(file(QStringLiteral("second.ini")));
     EXPECT_EQ(skinned.skin.hovered_area, 1);
     skinned.Image1MouseMove(50, 35); // outside: entry 1 as the table holds it now is painted back

@@ -7,8 +7,8 @@
 #include "mainwindow/playback.h"
 #include "musicbinding/bassmod_dynamic.h"
 #include "soundsettings/sound_settings.h"
-#include "tests/mainwindow/playback_fixture.h"
 #include "soundsettings/tform3.h"
+#include "tests/mainwindow/playback_fixture.h"
 #include "tests/musiclib/audio_capture.h"
 #include "tests/support/module_writer.h"
 

@@ -70,7 +70,7 @@ TEST_F(SoundSettingsLook, EveryOptionTextFitsItsRow)
     EXPECT_GE(form.height(), 280);
     const QRect viewport = list.viewport()->rect();
     const QRect button(list.viewport()->mapFrom(form.Button1->parentWidget(), form.Button1->geometry().topLeft()),
-                       form.Button1->size());
+        form.Button1->size());
     ASSERT_EQ(list.count(), 12);
     for (int row = 0; row < list.count(); ++row) {
         const QListWidgetItem& item = *list.item(row);

@@ -91,19 +91,18 @@ int effect_number(char effect)
 void check_common(const TestModule& m, int max_orders, int max_samples)
 {
     require(!m.orders.empty() && static_cast<int>(m.orders.size()) <= max_orders,
-            "order count must be 1.." + std::to_string(max_orders));
-    require(static_cast<int>(m.samples.size()) <= max_samples,
-            "at most " + std::to_string(max_samples) + " samples");
+        "order count must be 1.." + std::to_string(max_orders));
+    require(static_cast<int>(m.samples.size()) <= max_samples, "at most " + std::to_string(max_samples) + " samples");
     require(m.speed >= 1 && m.speed <= 31, "speed must be 1..31");
     require(m.tempo >= 32 && m.tempo <= 255, "tempo must be 32..255");
     for (int order : m.orders)
         require(order >= 0 && order < static_cast<int>(m.patterns.size()),
-                "order names pattern " + std::to_string(order) + " that does not exist");
+            "order names pattern " + std::to_string(order) + " that does not exist");
     for (const TestPattern& p : m.patterns) {
         require(p.channels == m.channels, "pattern channel count differs from the module's");
         for (const TestCell& c : p.cells) {
             require(c.instrument >= 0 && c.instrument <= static_cast<int>(m.samples.size()),
-                    "cell names instrument " + std::to_string(c.instrument) + " that does not exist");
+                "cell names instrument " + std::to_string(c.instrument) + " that does not exist");
             require(c.param >= 0 && c.param <= 255, "effect parameter must be 0..255");
             require(c.volume >= -1 && c.volume <= 64, "volume must be -1 or 0..64");
         }
@@ -114,9 +113,42 @@ void check_common(const TestModule& m, int max_orders, int max_samples)
 
 // ProTracker periods, finetune 0, C-1 .. B-3.
 constexpr int amiga_periods[36] = {
-    856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
-    428, 404, 381, 360, 340, 320, 302, 285, 269, 254, 240, 226,
-    214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
+    856,
+    808,
+    762,
+    720,
+    678,
+    640,
+    604,
+    570,
+    538,
+    508,
+    480,
+    453,
+    428,
+    404,
+    381,
+    360,
+    340,
+    320,
+    302,
+    285,
+    269,
+    254,
+    240,
+    226,
+    214,
+    202,
+    190,
+    180,
+    170,
+    160,
+    151,
+    143,
+    135,
+    127,
+    120,
+    113,
 };
 
 int mod_period(int note)
@@ -130,8 +162,7 @@ int mod_period(int note)
 } // namespace
 
 TestPattern::TestPattern(int rows_, int channels_)
-    : rows(rows_), channels(channels_),
-      cells(static_cast<std::size_t>(std::max(rows_, 0) * std::max(channels_, 0)))
+    : rows(rows_), channels(channels_), cells(static_cast<std::size_t>(std::max(rows_, 0) * std::max(channels_, 0)))
 {
     require(rows_ >= 1 && rows_ <= 256, "pattern rows must be 1..256");
     require(channels_ >= 1 && channels_ <= 32, "channels must be 1..32");
@@ -144,10 +175,7 @@ TestCell& TestPattern::at(int row, int channel)
     return cells[static_cast<std::size_t>(row * channels + channel)];
 }
 
-const TestCell& TestPattern::at(int row, int channel) const
-{
-    return const_cast<TestPattern*>(this)->at(row, channel);
-}
+const TestCell& TestPattern::at(int row, int channel) const { return const_cast<TestPattern*>(this)->at(row, channel); }
 
 TestPattern& TestModule::add_pattern(int rows)
 {
@@ -167,7 +195,7 @@ std::vector<std::uint8_t> write_mod(const TestModule& source)
         TestCell& speed_cell = first.at(0, 2);
         TestCell& tempo_cell = first.at(0, 3);
         require(speed_cell.effect == 0 && tempo_cell.effect == 0,
-                "row 0 of the first pattern needs free effect columns in channels 2 and 3 for speed and tempo");
+            "row 0 of the first pattern needs free effect columns in channels 2 and 3 for speed and tempo");
         speed_cell.effect = 'F';
         speed_cell.param = m.speed;
         tempo_cell.effect = 'F';
@@ -187,8 +215,8 @@ std::vector<std::uint8_t> write_mod(const TestModule& source)
             w.u16be(length / 2);
             w.u8(0); // finetune
             w.u8(s.volume);
-            w.u16be(0);                         // loop start (words)
-            w.u16be(s.loop ? length / 2 : 1);   // loop length (words); 1 = no loop
+            w.u16be(0);                       // loop start (words)
+            w.u16be(s.loop ? length / 2 : 1); // loop length (words); 1 = no loop
         } else {
             w.text("", 22);
             w.u16be(0);
@@ -231,8 +259,7 @@ std::vector<std::uint8_t> write_xm(const TestModule& m)
 {
     require(m.channels >= 1 && m.channels <= 32, "XM channels must be 1..32");
     check_common(m, 256, 128);
-    require(m.restart >= 0 && m.restart < static_cast<int>(m.orders.size()),
-            "restart must name an existing order");
+    require(m.restart >= 0 && m.restart < static_cast<int>(m.orders.size()), "restart must name an existing order");
     for (const TestPattern& p : m.patterns)
         for (const TestCell& c : p.cells)
             require(c.note >= 0 && c.note <= 97, "XM notes must be 0..97");
@@ -318,10 +345,7 @@ void save_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
         throw std::runtime_error("save_file: cannot write " + path);
 }
 
-double xm_note_rate(int note)
-{
-    return 8363.0 * std::pow(2.0, (note - 49) / 12.0);
-}
+double xm_note_rate(int note) { return 8363.0 * std::pow(2.0, (note - 49) / 12.0); }
 
 namespace {
 

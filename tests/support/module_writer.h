@@ -54,8 +54,8 @@ struct TestCell {
 
 struct TestPattern {
     TestPattern(int rows, int channels);
-    int rows;     // MOD: exactly 64; XM: 1..256
-    int channels; // must equal TestModule::channels
+    int rows;                    // MOD: exactly 64; XM: 1..256
+    int channels;                // must equal TestModule::channels
     std::vector<TestCell> cells; // rows x channels, row-major, all empty at first
 
     TestCell& at(int row, int channel);             // throws std::out_of_range
@@ -64,12 +64,12 @@ struct TestPattern {
 
 struct TestModule {
     std::string title = "quiltmark test"; // MOD keeps 20 characters, XM 20
-    int channels = 4; // MOD: exactly 4; XM: 1..32
-    int speed = 6;    // ticks per row at the start (1..31)
-    int tempo = 125;  // beats per minute at the start (32..255)
+    int channels = 4;                     // MOD: exactly 4; XM: 1..32
+    int speed = 6;                        // ticks per row at the start (1..31)
+    int tempo = 125;                      // beats per minute at the start (32..255)
     // XM: the order the song loops back to. MOD ignores it.
     int restart = 0;
-    std::vector<int> orders;          // pattern numbers, 1..128 entries (XM: up to 256)
+    std::vector<int> orders;           // pattern numbers, 1..128 entries (XM: up to 256)
     std::vector<TestPattern> patterns; // every pattern an order names must exist
     std::vector<TestSample> samples;   // instruments, at most 31 (MOD) / 128 (XM)
 

@@ -17,8 +17,8 @@ int main(int argc, char** argv)
         qputenv("SDL_AUDIODRIVER", "disk");
     QString sound_file;
     if (qEnvironmentVariableIsEmpty("SDL_DISKAUDIOFILE")) {
-        sound_file = QDir::temp().filePath(QStringLiteral("quiltmark-player-test-%1.raw")
-                                               .arg(QCoreApplication::applicationPid()));
+        sound_file = QDir::temp().filePath(
+            QStringLiteral("quiltmark-player-test-%1.raw").arg(QCoreApplication::applicationPid()));
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(sound_file));
     }
     int result = 0;

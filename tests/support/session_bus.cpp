@@ -6,12 +6,11 @@ PrivateSessionBus::PrivateSessionBus()
 {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QStringLiteral("dbus-run-session"),
-                   {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                    QStringLiteral("echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null")});
+        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+            QStringLiteral("echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null")});
     if (!process_.waitForStarted(10000))
         return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-    }
+    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) { }
     address_ = QString::fromUtf8(process_.readLine()).trimmed();
 }
 

@@ -46,8 +46,8 @@ QStringList findings(const QString& err)
 void edit_line(const QString& path, const QString& start, const QString& line)
 {
     QString text = QString::fromLatin1(read_file(path));
-    const QRegularExpression pattern("^" + QRegularExpression::escape(start) + "[^\\r\\n]*(\\r?\\n)?",
-                                     QRegularExpression::MultilineOption);
+    const QRegularExpression pattern(
+        "^" + QRegularExpression::escape(start) + "[^\\r\\n]*(\\r?\\n)?", QRegularExpression::MultilineOption);
     ASSERT_TRUE(pattern.match(text).hasMatch()) << start.toStdString() << " in " << path.toStdString();
     text.replace(pattern, line.isEmpty() ? QString() : line + "\n");
     write_file(path, text.toLatin1());

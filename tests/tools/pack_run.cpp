@@ -14,7 +14,7 @@ PackRun pack(const QStringList& args, const QString& working_folder)
     p.start(QStringLiteral(QUILTMARK_PACK), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+        QString::fromUtf8(p.readAllStandardError())};
 }
 
 void write_file(const QString& path, const QByteArray& data)

@@ -70,58 +70,53 @@ TEST_F(KitCheck, CheckNamesTheFaultsThatPackedSilently)
     const QString files_folder = temp.filePath("disk/Files");
     const Case cases[] = {
         {"a gap in the song numbers",
-         [](KitCheck& k) { append_lines(k.res("generell.ini"), "name3=Outro\r\nfile3=end.mod\r\nname5=Bonus\r\n"); },
-         0,
-         {"warning: generell.ini [MODs] name2: missing, so the song list ends after song 1: song 3 \"Outro\", "
-          "song 5 \"Bonus\" are not listed and never played."}},
+            [](KitCheck& k) { append_lines(k.res("generell.ini"), "name3=Outro\r\nfile3=end.mod\r\nname5=Bonus\r\n"); },
+            0,
+            {"warning: generell.ini [MODs] name2: missing, so the song list ends after song 1: song 3 \"Outro\", "
+             "song 5 \"Bonus\" are not listed and never played."}},
         {"a nameless song at the gap",
-         [](KitCheck& k) { append_lines(k.res("generell.ini"), "file2=two.mod\r\nname4=Four\r\n"); },
-         0,
-         {"warning: generell.ini [MODs] name2: missing, so the song list ends after song 1: song 2 "
-          "(file2=two.mod), song 4 \"Four\" are not listed"}},
+            [](KitCheck& k) { append_lines(k.res("generell.ini"), "file2=two.mod\r\nname4=Four\r\n"); }, 0,
+            {"warning: generell.ini [MODs] name2: missing, so the song list ends after song 1: song 2 "
+             "(file2=two.mod), song 4 \"Four\" are not listed"}},
         {"a song list without a gap", [](KitCheck& k) { k.add_song(2); }, 0, {}},
         {"no song found in Files/",
-         [](KitCheck& k) {
-             k.add_song(2);
-             QFile::remove(k.files("song1.xm"));
-             QFile::remove(k.files("song2.xm"));
-         },
-         2,
-         {"warning: generell.ini [MODs] file1: \"song1.xm\" is not in",
-          "warning: generell.ini [MODs] file2: \"song2.xm\" is not in",
-          "error: generell.ini [MODs]: none of the 2 song(s) can be played (2 not found in " + files_folder
-              + "): the disk starts silent"}},
+            [](KitCheck& k) {
+                k.add_song(2);
+                QFile::remove(k.files("song1.xm"));
+                QFile::remove(k.files("song2.xm"));
+            },
+            2,
+            {"warning: generell.ini [MODs] file1: \"song1.xm\" is not in",
+                "warning: generell.ini [MODs] file2: \"song2.xm\" is not in",
+                "error: generell.ini [MODs]: none of the 2 song(s) can be played (2 not found in " + files_folder
+                    + "): the disk starts silent"}},
         {"every song refused by the music library",
-         [](KitCheck& k) {
-             k.add_song(2);
-             write_file(k.files("song1.xm"), QByteArray(4000, 'x'));
-             QFile::remove(k.files("song2.xm"));
-         },
-         2,
-         {"warning: generell.ini [MODs] file1: the music library refuses \"song1.xm\"",
-          "warning: generell.ini [MODs] file2: \"song2.xm\" is not in",
-          "error: generell.ini [MODs]: none of the 2 song(s) can be played (1 not found in " + files_folder
-              + ", 1 refused by the music library)"}},
-        {"no Files/ folder",
-         [](KitCheck& k) { QDir(k.disk("Files")).removeRecursively(); },
-         2,
-         {"error: generell.ini [MODs] file1: there is no folder " + files_folder + ", so no song plays"}},
-        {"key-colour pixels inside the picture, without a mask",
-         draw_picture_with_holes,
-         0,
-         {"warning: mainskin.ini [BITMAPINFO] MouseUpBitmap: \"main_up.bmp\" has 2 pixel(s) of its top-left "
-          "pixel's colour (red 255, green 0, blue 255, or up to 16 steps above) that do not touch its edge, the "
-          "first at x 50, y 60: without a mask they are holes cut through the window."}},
+            [](KitCheck& k) {
+                k.add_song(2);
+                write_file(k.files("song1.xm"), QByteArray(4000, 'x'));
+                QFile::remove(k.files("song2.xm"));
+            },
+            2,
+            {"warning: generell.ini [MODs] file1: the music library refuses \"song1.xm\"",
+                "warning: generell.ini [MODs] file2: \"song2.xm\" is not in",
+                "error: generell.ini [MODs]: none of the 2 song(s) can be played (1 not found in " + files_folder
+                    + ", 1 refused by the music library)"}},
+        {"no Files/ folder", [](KitCheck& k) { QDir(k.disk("Files")).removeRecursively(); }, 2,
+            {"error: generell.ini [MODs] file1: there is no folder " + files_folder + ", so no song plays"}},
+        {"key-colour pixels inside the picture, without a mask", draw_picture_with_holes, 0,
+            {"warning: mainskin.ini [BITMAPINFO] MouseUpBitmap: \"main_up.bmp\" has 2 pixel(s) of its top-left "
+             "pixel's colour (red 255, green 0, blue 255, or up to 16 steps above) that do not touch its edge, the "
+             "first at x 50, y 60: without a mask they are holes cut through the window."}},
         {"a JPEG mask", [](KitCheck& k) { use_mask(k, "main_mask.jpg", "JPG"); }, 0,
-         {"warning: mainskin.ini [BITMAPINFO] MaskBitmap: \"main_mask.jpg\" has "}},
+            {"warning: mainskin.ini [BITMAPINFO] MaskBitmap: \"main_mask.jpg\" has "}},
         {"a stray file beside an error: only a file of a known kind is named",
-         [](KitCheck& k) {
-             edit_line(k.res("mainskin.ini"), "MouseOnBitmap=", "MouseOnBitmap=main_onn.bmp");
-             write_file(k.res("Thumbs.db"), QByteArray(5, 't'));
-         },
-         2,
-         {"error: mainskin.ini [BITMAPINFO] MouseOnBitmap: \"main_onn.bmp\" not found",
-          "warning: Thumbs.db: Windows' cache of picture previews that the disk never reads"}},
+            [](KitCheck& k) {
+                edit_line(k.res("mainskin.ini"), "MouseOnBitmap=", "MouseOnBitmap=main_onn.bmp");
+                write_file(k.res("Thumbs.db"), QByteArray(5, 't'));
+            },
+            2,
+            {"error: mainskin.ini [BITMAPINFO] MouseOnBitmap: \"main_onn.bmp\" not found",
+                "warning: Thumbs.db: Windows' cache of picture previews that the disk never reads"}},
         {"a BMP mask with near-white pixels", [](KitCheck& k) { use_mask(k, "main_mask.bmp", "BMP"); }, 0, {}},
     };
     for (const Case& c : cases) {

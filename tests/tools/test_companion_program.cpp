@@ -15,8 +15,8 @@ namespace {
 
 struct Layout {
     const char* name;
-    bool beside;    // bin/quiltmark
-    bool installed; // lib/quiltmark/quiltmark
+    bool beside;         // bin/quiltmark
+    bool installed;      // lib/quiltmark/quiltmark
     QByteArray expected; // the disk's first bytes; empty: packing fails
 };
 
@@ -26,10 +26,9 @@ TEST(CompanionProgram, PlayerBesideThePackerElseInTheInstalledPrivateFolder)
 {
     const QByteArray beside_player = "player beside the packer";
     const QByteArray installed_player = "player in the private folder";
-    for (const Layout& layout : {Layout{"beside only", true, false, beside_player},
-                                 Layout{"installed only", false, true, installed_player},
-                                 Layout{"both: beside wins", true, true, beside_player},
-                                 Layout{"neither", false, false, {}}}) {
+    for (const Layout& layout :
+        {Layout{"beside only", true, false, beside_player}, Layout{"installed only", false, true, installed_player},
+            Layout{"both: beside wins", true, true, beside_player}, Layout{"neither", false, false, {}}}) {
         SCOPED_TRACE(layout.name);
         QTemporaryDir root;
         const QString packer = root.filePath("bin/quiltmark-pack");

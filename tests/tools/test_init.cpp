@@ -14,18 +14,17 @@ TEST(Init, WritesTheStarterFolderWithFilesAndNfoBesideIt)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QDir disk(temp.filePath("my-disk"));
     for (const char* name : {"resources/mainskin.ini", "resources/nfoskin.ini", "resources/exitskin.ini",
-                             "resources/main_up.bmp", "resources/main_mask.bmp", "resources/exit_down.bmp",
-                             "resources/generell.ini", "resources/dos_font.fon", "resources/bassmod.dll",
-                             "Files/README.txt", "Quiltmark.nfo"})
+             "resources/main_up.bmp", "resources/main_mask.bmp", "resources/exit_down.bmp", "resources/generell.ini",
+             "resources/dos_font.fon", "resources/bassmod.dll", "Files/README.txt", "Quiltmark.nfo"})
         EXPECT_TRUE(QFileInfo(disk.filePath(name)).isFile()) << name;
     EXPECT_TRUE(r.out.contains("wrote " + disk.filePath("resources/generell.ini"))) << r.out.toStdString();
     // The files can be edited, and the library is the one the demo disk ships (the
     // build's music library, stripped).
     EXPECT_TRUE(QFileInfo(disk.filePath("resources/generell.ini")).isWritable());
-    EXPECT_EQ(read_file(disk.filePath("resources/bassmod.dll")),
-              read_file(QStringLiteral(DEMO_RESOURCES) + "/bassmod.dll"));
+    EXPECT_EQ(
+        read_file(disk.filePath("resources/bassmod.dll")), read_file(QStringLiteral(DEMO_RESOURCES) + "/bassmod.dll"));
     // The example NFO is DOS text: its frame is code page 437's double line (0xC9 0xCD).
-    EXPECT_TRUE(read_file(disk.filePath("Quiltmark.nfo")).startsWith("\xC9\xCD")) ;
+    EXPECT_TRUE(read_file(disk.filePath("Quiltmark.nfo")).startsWith("\xC9\xCD"));
 }
 
 TEST(Init, KeepsWhatIsBesideAndRefusesAFolderInUse)

@@ -141,13 +141,12 @@ TEST(PortablePack, ListShowsTheKindTheRuntimeAndTheArchive)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.first().startsWith("portable disk")) << lines.first().toStdString();
     for (const char* carried : {"  quiltmark", "  plugins/platforms/libqxcb.so", "  lib/libQt6Core.so.6",
-                                "  lib/libQt6Widgets.so.6", "  lib/libopenmpt.so.0", "  lib/libSDL2-2.0.so.0",
-                                "  lib/libzip.so.4", "  lib/libjpeg.so.62", "  system-libraries.txt"})
+             "  lib/libQt6Widgets.so.6", "  lib/libopenmpt.so.0", "  lib/libSDL2-2.0.so.0", "  lib/libzip.so.4",
+             "  lib/libjpeg.so.62", "  system-libraries.txt"})
         EXPECT_TRUE(has_line_ending(lines, "runtime ", carried)) << carried;
     // What every desktop has stays out.
-    for (const char* left : {"libc.so.6", "libstdc++.so.6", "libX11.so.6", "libxcb.so.1", "libGL.so.1",
-                             "libEGL.so.1", "libfontconfig.so.1", "libfreetype.so.6", "libasound.so.2",
-                             "libpulse.so.0"})
+    for (const char* left : {"libc.so.6", "libstdc++.so.6", "libX11.so.6", "libxcb.so.1", "libGL.so.1", "libEGL.so.1",
+             "libfontconfig.so.1", "libfreetype.so.6", "libasound.so.2", "libpulse.so.0"})
         EXPECT_FALSE(has_line_ending(lines, "runtime ", QStringLiteral("lib/") + left)) << left;
     EXPECT_TRUE(has_line_ending(lines, "", "mainskin.ini"));
 }
@@ -168,7 +167,7 @@ TEST(PortablePack, DemoDiskStaysWithin30MB)
 TEST_F(Pack, PortableNeedsAStarter)
 {
     const PackRun r = pack({"--portable", res, temp.filePath("d"), "--player", player, "--starter",
-                            temp.filePath("nostarter"), "--no-check"});
+        temp.filePath("nostarter"), "--no-check"});
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains("cannot read the starter")) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("d")));
@@ -220,7 +219,8 @@ TEST_F(Pack, AnEmptyResourceFolderSaysSoAndWritesNothing)
             args << "--no-check";
         const PackRun r = pack(args);
         EXPECT_NE(r.code, 0);
-        EXPECT_TRUE(r.err.contains("the resource folder " + temp.filePath("bare") + " is empty")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("the resource folder " + temp.filePath("bare") + " is empty"))
+            << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(temp.filePath("d")));
     }
 }

@@ -30,7 +30,9 @@ T field(const QByteArray& bytes, qsizetype at)
 QStringList elf_section_names(const QByteArray& image)
 {
     QStringList names;
-    if (!image.startsWith("\x7f" "ELF") || image.size() < 64 || image.at(4) != 2 || image.at(5) != 1)
+    if (!image.startsWith("\x7f"
+                          "ELF")
+        || image.size() < 64 || image.at(4) != 2 || image.at(5) != 1)
         return names;
     const auto shoff = static_cast<qsizetype>(field<quint64>(image, 0x28));
     const auto shentsize = field<quint16>(image, 0x3a);
@@ -56,7 +58,7 @@ bool has_debug_information(const QStringList& sections)
 }
 
 struct Disk {
-    QByteArray player;   // the program image
+    QByteArray player; // the program image
     qint64 size = 0;
 };
 
@@ -64,8 +66,7 @@ Disk pack_demo(const QString& output, const QStringList& extra)
 {
     QProcess p;
     p.start(QStringLiteral(QUILTMARK_PACK),
-            QStringList{QStringLiteral(DEMO_RESOURCES), output, "--player", QStringLiteral(QUILTMARK_PLAYER)}
-                + extra);
+        QStringList{QStringLiteral(DEMO_RESOURCES), output, "--player", QStringLiteral(QUILTMARK_PLAYER)} + extra);
     p.waitForFinished(120000);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QByteArray bytes = read_file(output);

@@ -13,8 +13,9 @@ namespace {
 QString write_env_player(const QString& folder)
 {
     const QString path = folder + "/show-env";
-    write_file(path, "#!/bin/sh\necho \"args=$#\"\necho \"preview=$QUILTMARK_PREVIEW\"\necho \"no_state=$QUILTMARK_NO_STATE\"\n"
-                     "echo \"disk=${QUILTMARK_DISK-unset}\"\necho \"platform=$QT_QPA_PLATFORM\"\n");
+    write_file(path,
+        "#!/bin/sh\necho \"args=$#\"\necho \"preview=$QUILTMARK_PREVIEW\"\necho \"no_state=$QUILTMARK_NO_STATE\"\n"
+        "echo \"disk=${QUILTMARK_DISK-unset}\"\necho \"platform=$QT_QPA_PLATFORM\"\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }

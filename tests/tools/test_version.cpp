@@ -24,7 +24,7 @@ PackRun run_without_display(const QString& program, const QStringList& args, con
     p.start(program, args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+        QString::fromUtf8(p.readAllStandardError())};
 }
 
 const QString kVersion = QString::fromLatin1(kQuiltmarkVersion);
@@ -47,8 +47,8 @@ TEST(Version, ADiskAnswersVersionAndHelpWithoutADisplayAndStartsNothing)
         const char* disk;
         QString program;
     };
-    const Case disks[] = {{"the player", QStringLiteral(QUILTMARK_PLAYER)},
-                          {"a portable disk", QStringLiteral(QUILTMARK_PORTABLE_DEMO)}};
+    const Case disks[] = {
+        {"the player", QStringLiteral(QUILTMARK_PLAYER)}, {"a portable disk", QStringLiteral(QUILTMARK_PORTABLE_DEMO)}};
     for (const Case& disk : disks) {
         SCOPED_TRACE(disk.disk);
         QTemporaryDir tmp;

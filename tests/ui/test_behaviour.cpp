@@ -101,7 +101,8 @@ TEST_F(NfoFixture, TypedKeysOfTheMemoAndTheWindowReachTheHandlerOnce)
 
 TEST_F(NfoFixture, TheMemosMenuIsPopupMenu1)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), nfo.nfomemo->viewport()->mapToGlobal(QPoint(20, 20)));
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(20, 20), nfo.nfomemo->viewport()->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(nfo.nfomemo->viewport(), &event);
     EXPECT_TRUE(QTest::qWaitFor([&] { return nfo.PopupMenu1->isVisible(); }, 3000));
     nfo.PopupMenu1->hide();
@@ -254,8 +255,8 @@ TEST(SoundSettingsWindow, ClicksOnBoxOrTextToggleAndEveryPressDragsTheWindow)
     const QPoint grip(200, list->visualItemRect(list->item(8)).center().y());
     QCursor::setPos(viewport->mapToGlobal(grip));
     QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, grip);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(30, 20)), QPointF(viewport->mapToGlobal(grip) + QPoint(30, 20)),
-                     Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(30, 20)),
+        QPointF(viewport->mapToGlobal(grip) + QPoint(30, 20)), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, grip + QPoint(30, 20));
     EXPECT_EQ(list->item(8)->checkState(), Qt::Unchecked);
@@ -273,8 +274,8 @@ TEST(SoundSettingsWindow, EscapeClosesReturnAndEnterPressOk)
         int oks;
     };
     for (const Case& c : {Case{f.soundchecklistbox, Qt::Key_Escape, 0}, Case{f.soundchecklistbox, Qt::Key_Return, 1},
-                          Case{f.Button1, Qt::Key_Escape, 0}, Case{f.Button1, Qt::Key_Return, 1},
-                          Case{f.soundchecklistbox, Qt::Key_Enter, 1}}) {
+             Case{f.Button1, Qt::Key_Escape, 0}, Case{f.Button1, Qt::Key_Return, 1},
+             Case{f.soundchecklistbox, Qt::Key_Enter, 1}}) {
         oks = 0;
         f.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

@@ -21,8 +21,9 @@ TEST(RepeatedClicks, EveryClickOnTheSameSpotRunsTheCommand)
     ASSERT_TRUE(picture.save(dir.filePath("up.bmp"), "BMP"));
     QFile ini(dir.filePath("exitskin.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[BITMAPINFO]\nMouseUpBitmap=up.bmp\nMouseOnBitmap=up.bmp\nMouseDownBitmap=up.bmp\n"
-              "[HOTAREAINFO]\nCount=1\n1=BUTTON_UP, 10,10,40,30\n");
+    ini.write(
+        "[BITMAPINFO]\nMouseUpBitmap=up.bmp\nMouseOnBitmap=up.bmp\nMouseDownBitmap=up.bmp\n"
+        "[HOTAREAINFO]\nCount=1\n1=BUTTON_UP, 10,10,40,30\n");
     ini.close();
 
     TForm4 form;

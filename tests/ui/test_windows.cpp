@@ -29,10 +29,7 @@ namespace {
 
 QColor pixel(QWidget& w, QPoint at) { return QColor(w.grab().toImage().pixel(at)); }
 
-bool frameless(const QWidget& w)
-{
-    return w.isWindow() && (w.windowFlags() & Qt::FramelessWindowHint);
-}
+bool frameless(const QWidget& w) { return w.isWindow() && (w.windowFlags() & Qt::FramelessWindowHint); }
 
 } // namespace
 
@@ -57,7 +54,7 @@ TEST(Windows, DesignedSizesFramesCaptionsAndInstances)
         // the font in use needs more room for its texts.
         const QSize sound_size(std::max(sound.width(), 322), 280);
         for (const Case& c : {Case{&main, {377, 251}, "Form1"}, Case{&nfo, {465, 270}, ""},
-                              Case{&sound, sound_size, "Sound Settings"}, Case{&exit, {186, 181}, ""}}) {
+                 Case{&sound, sound_size, "Sound Settings"}, Case{&exit, {186, 181}, ""}}) {
             EXPECT_EQ(c.window->size(), c.size) << c.caption;
             EXPECT_TRUE(frameless(*c.window)) << c.caption;
             EXPECT_EQ(c.window->windowTitle(), QString::fromLatin1(c.caption));
@@ -191,7 +188,7 @@ TEST(Windows, NfoWindowControlsAsDesigned)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.nfomemo->parentWidget(), f.Panel1);
     EXPECT_EQ(f.nfomemo->geometry(), QRect(0, 0, 449, 225)); // fills the panel
-    f.Panel1->setGeometry(20, 30, 200, 100);                // placed at run time
+    f.Panel1->setGeometry(20, 30, 200, 100);                 // placed at run time
     QCoreApplication::processEvents();
     EXPECT_EQ(f.nfomemo->geometry(), QRect(0, 0, 200, 100));
     EXPECT_TRUE(f.nfomemo->isReadOnly());

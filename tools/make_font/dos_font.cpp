@@ -16,22 +16,38 @@ namespace {
 std::vector<char32_t> cp437_alternatives(std::uint8_t byte)
 {
     switch (byte) {
-    case 0x07: return {0x25CF};          // bullet drawn as a black circle
-    case 0x0F: return {0x2600};          // sun
-    case 0x10: return {0x25B6};          // right-pointing triangle
-    case 0x11: return {0x25C0};          // left-pointing triangle
-    case 0x7F: return {0x0394};          // house drawn like a Delta
-    case 0xE1: return {0x03B2};          // sharp s / beta
-    case 0xE4: return {0x2211};          // Sigma / n-ary sum
-    case 0xE6: return {0x03BC};          // micro / mu
-    case 0xEA: return {0x2126};          // Omega / ohm
-    case 0xED: return {0x03D5, 0x2205, 0x00F8}; // phi variants
-    case 0xEE: return {0x2208};          // epsilon / element of
-    case 0xF9: return {0x00B7};          // bullet operator / middle dot
-    case 0xFA: return {0x2219};
-    case 0xFE: return {0x25AA};          // black square
-    case 0xFF: return {0x0020};          // no-break space drawn as a space
-    default: return {};
+    case 0x07:
+        return {0x25CF}; // bullet drawn as a black circle
+    case 0x0F:
+        return {0x2600}; // sun
+    case 0x10:
+        return {0x25B6}; // right-pointing triangle
+    case 0x11:
+        return {0x25C0}; // left-pointing triangle
+    case 0x7F:
+        return {0x0394}; // house drawn like a Delta
+    case 0xE1:
+        return {0x03B2}; // sharp s / beta
+    case 0xE4:
+        return {0x2211}; // Sigma / n-ary sum
+    case 0xE6:
+        return {0x03BC}; // micro / mu
+    case 0xEA:
+        return {0x2126}; // Omega / ohm
+    case 0xED:
+        return {0x03D5, 0x2205, 0x00F8}; // phi variants
+    case 0xEE:
+        return {0x2208}; // epsilon / element of
+    case 0xF9:
+        return {0x00B7}; // bullet operator / middle dot
+    case 0xFA:
+        return {0x2219};
+    case 0xFE:
+        return {0x25AA}; // black square
+    case 0xFF:
+        return {0x0020}; // no-break space drawn as a space
+    default:
+        return {};
     }
 }
 

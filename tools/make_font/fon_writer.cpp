@@ -10,14 +10,12 @@ namespace {
 // character table follows it).
 constexpr std::size_t kFntHeaderSize = 118;
 constexpr std::size_t kFontDirEntrySize = 113; // header up to dfBitsPointer
-constexpr std::size_t kFntVersion = 0, kFntSize = 2, kFntCopyright = 6, kFntType = 66,
-                      kFntPoints = 68, kFntVertRes = 70, kFntHorizRes = 72, kFntAscent = 74,
-                      kFntInternalLeading = 76, kFntExternalLeading = 78, kFntItalic = 80,
-                      kFntUnderline = 81, kFntStrikeOut = 82, kFntWeight = 83, kFntCharSet = 85,
-                      kFntPixWidth = 86, kFntPixHeight = 88, kFntPitchAndFamily = 90,
-                      kFntAvgWidth = 91, kFntMaxWidth = 93, kFntFirstChar = 95, kFntLastChar = 96,
-                      kFntDefaultChar = 97, kFntBreakChar = 98, kFntWidthBytes = 99,
-                      kFntDevice = 101, kFntFace = 105, kFntBitsPointer = 109,
+constexpr std::size_t kFntVersion = 0, kFntSize = 2, kFntCopyright = 6, kFntType = 66, kFntPoints = 68,
+                      kFntVertRes = 70, kFntHorizRes = 72, kFntAscent = 74, kFntInternalLeading = 76,
+                      kFntExternalLeading = 78, kFntItalic = 80, kFntUnderline = 81, kFntStrikeOut = 82,
+                      kFntWeight = 83, kFntCharSet = 85, kFntPixWidth = 86, kFntPixHeight = 88, kFntPitchAndFamily = 90,
+                      kFntAvgWidth = 91, kFntMaxWidth = 93, kFntFirstChar = 95, kFntLastChar = 96, kFntDefaultChar = 97,
+                      kFntBreakChar = 98, kFntWidthBytes = 99, kFntDevice = 101, kFntFace = 105, kFntBitsPointer = 109,
                       kFntBitsOffset = 113, kFntReserved = 117;
 
 constexpr std::uint8_t kFamilyModern = 0x30; // FF_MODERN; bit 0 clear = fixed pitch
@@ -84,8 +82,8 @@ void check(const BitmapFontDescription& font)
         throw std::invalid_argument("font file: face name must have 1 to 31 characters");
     if (font.copyright.size() > 60)
         throw std::invalid_argument("font file: copyright longer than 60 characters");
-    if (font.default_char < font.first_char || font.default_char > font.last_char
-        || font.break_char < font.first_char || font.break_char > font.last_char)
+    if (font.default_char < font.first_char || font.default_char > font.last_char || font.break_char < font.first_char
+        || font.break_char > font.last_char)
         throw std::invalid_argument("font file: default or break character not in the font");
 }
 
@@ -95,23 +93,22 @@ void write_dos_stub(Bytes& out, std::size_t ne_offset)
 {
     const std::string message = "This is a Windows font file.\r\n$";
     // push cs; pop ds; mov dx, message; mov ah, 9; int 21h; mov ax, 4C01h; int 21h
-    const std::uint8_t code[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09,
-                                 0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
+    const std::uint8_t code[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
     const std::size_t image = 64 + sizeof code + message.size();
     out.text("MZ");
-    out.u16(image % 512);           // bytes on the last page
-    out.u16((image + 511) / 512);   // pages
-    out.u16(0);                     // relocations
-    out.u16(4);                     // header size in paragraphs
-    out.u16(0);                     // minimum extra paragraphs
-    out.u16(0xFFFF);                // maximum extra paragraphs
-    out.u16(0);                     // initial SS
-    out.u16(0xB8);                  // initial SP
-    out.u16(0);                     // checksum
-    out.u16(0);                     // initial IP
-    out.u16(0);                     // initial CS
-    out.u16(0x40);                  // relocation table offset
-    out.u16(0);                     // overlay number
+    out.u16(image % 512);         // bytes on the last page
+    out.u16((image + 511) / 512); // pages
+    out.u16(0);                   // relocations
+    out.u16(4);                   // header size in paragraphs
+    out.u16(0);                   // minimum extra paragraphs
+    out.u16(0xFFFF);              // maximum extra paragraphs
+    out.u16(0);                   // initial SS
+    out.u16(0xB8);                // initial SP
+    out.u16(0);                   // checksum
+    out.u16(0);                   // initial IP
+    out.u16(0);                   // initial CS
+    out.u16(0x40);                // relocation table offset
+    out.u16(0);                   // overlay number
     out.pad_to(0x3C);
     out.u32(static_cast<std::uint32_t>(ne_offset));
     out.data.insert(out.data.end(), std::begin(code), std::end(code));
@@ -209,34 +206,34 @@ std::vector<std::uint8_t> make_fon(const BitmapFontDescription& font, const std:
     // NE header; table offsets are relative to its start and patched below.
     const std::size_t ne = out.size();
     out.text("NE");
-    out.u8(5);    // linker version
-    out.u8(10);   // linker revision
-    out.u16(0);   // entry table offset (patched)
-    out.u16(0);   // entry table length (patched)
-    out.u32(0);   // file CRC, unused
+    out.u8(5);       // linker version
+    out.u8(10);      // linker revision
+    out.u16(0);      // entry table offset (patched)
+    out.u16(0);      // entry table length (patched)
+    out.u32(0);      // file CRC, unused
     out.u16(0x8300); // library module, Windows application type, no data segment
-    out.u16(0);   // automatic data segment
-    out.u16(0);   // initial heap
-    out.u16(0);   // initial stack
-    out.u32(0);   // CS:IP
-    out.u32(0);   // SS:SP
-    out.u16(0);   // segment count
-    out.u16(0);   // module references
-    out.u16(0);   // non-resident name table size (patched)
-    out.u16(0);   // segment table offset (patched)
-    out.u16(0);   // resource table offset (patched)
-    out.u16(0);   // resident name table offset (patched)
-    out.u16(0);   // module reference table offset (patched)
-    out.u16(0);   // imported names table offset (patched)
-    out.u32(0);   // non-resident name table, from the start of the file (patched)
-    out.u16(0);   // movable entry points
+    out.u16(0);      // automatic data segment
+    out.u16(0);      // initial heap
+    out.u16(0);      // initial stack
+    out.u32(0);      // CS:IP
+    out.u32(0);      // SS:SP
+    out.u16(0);      // segment count
+    out.u16(0);      // module references
+    out.u16(0);      // non-resident name table size (patched)
+    out.u16(0);      // segment table offset (patched)
+    out.u16(0);      // resource table offset (patched)
+    out.u16(0);      // resident name table offset (patched)
+    out.u16(0);      // module reference table offset (patched)
+    out.u16(0);      // imported names table offset (patched)
+    out.u32(0);      // non-resident name table, from the start of the file (patched)
+    out.u16(0);      // movable entry points
     out.u16(kShift); // segment alignment shift
-    out.u16(0);   // resource segments
-    out.u8(2);    // target operating system: Windows
-    out.u8(0);    // other flags
-    out.u16(0);   // return thunks
-    out.u16(0);   // segment reference thunks
-    out.u16(0);   // minimum code swap area
+    out.u16(0);      // resource segments
+    out.u8(2);       // target operating system: Windows
+    out.u8(0);       // other flags
+    out.u16(0);      // return thunks
+    out.u16(0);      // segment reference thunks
+    out.u16(0);      // minimum code swap area
     out.u16(0x0300); // expected Windows version 3.0
 
     // Segment table: empty. Resource table follows.
@@ -275,15 +272,14 @@ std::vector<std::uint8_t> make_fon(const BitmapFontDescription& font, const std:
     // Non-resident names: the module description, which marks a font resource file.
     const std::size_t nonresident = out.size();
     out.put32(ne + 0x2C, static_cast<std::uint32_t>(nonresident));
-    out.pascal("FONTRES 100," + std::to_string(font.resolution) + "," + std::to_string(font.resolution)
-               + " : " + font.face_name + " " + std::to_string(font.points));
+    out.pascal("FONTRES 100," + std::to_string(font.resolution) + "," + std::to_string(font.resolution) + " : "
+        + font.face_name + " " + std::to_string(font.points));
     out.u16(0);
     out.u8(0);
     out.put16(ne + 0x20, static_cast<std::uint32_t>(out.size() - nonresident));
 
     // The two resources, each on an alignment boundary.
-    auto place = [&](std::size_t info, const std::vector<std::uint8_t>& data, std::uint16_t flags,
-                     std::uint16_t id) {
+    auto place = [&](std::size_t info, const std::vector<std::uint8_t>& data, std::uint16_t flags, std::uint16_t id) {
         out.align(std::size_t(1) << kShift);
         const std::size_t at = out.size();
         out.data.insert(out.data.end(), data.begin(), data.end());

@@ -16,15 +16,15 @@
 namespace quiltmark {
 
 struct BitmapFontDescription {
-    std::string face_name;      // e.g. "Dos_font"; at most 31 characters
-    std::string copyright;      // at most 60 characters
-    std::uint8_t charset = 0;   // Windows character set byte, 255 = OEM
-    int width = 8;              // cell width
-    int height = 16;            // cell height
-    int ascent = 12;            // rows from the top of the cell to the baseline
-    int points = 12;            // nominal size in points
-    int resolution = 96;        // pixels per inch, both directions
-    int weight = 400;           // 400 normal, 700 bold
+    std::string face_name;    // e.g. "Dos_font"; at most 31 characters
+    std::string copyright;    // at most 60 characters
+    std::uint8_t charset = 0; // Windows character set byte, 255 = OEM
+    int width = 8;            // cell width
+    int height = 16;          // cell height
+    int ascent = 12;          // rows from the top of the cell to the baseline
+    int points = 12;          // nominal size in points
+    int resolution = 96;      // pixels per inch, both directions
+    int weight = 400;         // 400 normal, 700 bold
     std::uint8_t first_char = 0;
     std::uint8_t last_char = 255;
     std::uint8_t default_char = 0; // absolute character code shown for missing ones

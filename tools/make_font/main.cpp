@@ -25,8 +25,7 @@ int main(int argc, char** argv)
         const auto slash = source.find_last_of('/');
         std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
         for (const char* suffix : {".gz", ".psf"})
-            if (name.size() > std::char_traits<char>::length(suffix)
-                && name.ends_with(suffix))
+            if (name.size() > std::char_traits<char>::length(suffix) && name.ends_with(suffix))
                 name.resize(name.size() - std::char_traits<char>::length(suffix));
 
         const PsfFont console = PsfFont::load(source);

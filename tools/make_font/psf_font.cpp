@@ -15,10 +15,7 @@ std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at)
         | std::uint32_t(b[at + 3]) << 24;
 }
 
-[[noreturn]] void fail(const std::string& what)
-{
-    throw std::runtime_error("console font: " + what);
-}
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("console font: " + what); }
 
 // Decodes one UTF-8 sequence starting at b[at]; advances `at`. Returns nullopt
 // (and skips one byte) on a malformed sequence.
@@ -74,10 +71,7 @@ std::vector<std::uint8_t> read_maybe_gzipped(const std::string& path)
     return out;
 }
 
-PsfFont PsfFont::load(const std::string& path)
-{
-    return parse(read_maybe_gzipped(path));
-}
+PsfFont PsfFont::load(const std::string& path) { return parse(read_maybe_gzipped(path)); }
 
 PsfFont PsfFont::parse(const std::vector<std::uint8_t>& b)
 {

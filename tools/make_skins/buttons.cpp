@@ -24,8 +24,8 @@ QPainterPath triangle(QPointF tip, qreal width, qreal height, bool pointing_righ
 
 } // namespace
 
-void paint_glyph(QPainter& p, const QString& id, const QRectF& box, const QColor& colour,
-                 const QString& font_family, qreal stroke)
+void paint_glyph(
+    QPainter& p, const QString& id, const QRectF& box, const QColor& colour, const QString& font_family, qreal stroke)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -87,8 +87,8 @@ void paint_glyph(QPainter& p, const QString& id, const QRectF& box, const QColor
     p.restore();
 }
 
-void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, const QString& id,
-                  const QRect& area, ButtonState state)
+void paint_button(
+    QPainter& p, const Look& look, const ButtonLook& buttons, const QString& id, const QRect& area, ButtonState state)
 {
     if (area.width() < 4 || area.height() < 4)
         return;
@@ -146,8 +146,7 @@ void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, cons
             halo.setAlpha(60);
             paint_glyph(p, id, glyph_box, halo, look.font, stroke + 1.5);
         }
-        paint_glyph(p, id, glyph_box, state == ButtonState::on ? QColor(255, 252, 240) : look.ink,
-                    look.font, stroke);
+        paint_glyph(p, id, glyph_box, state == ButtonState::on ? QColor(255, 252, 240) : look.ink, look.font, stroke);
     } else {
         // A frame drawn in the ink colour: lit fills it dimly, pressed fills it solid.
         QPainterPath shape;
@@ -160,8 +159,8 @@ void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, cons
             const QColor base = buttons.fabric_of(id);
             const int m = std::clamp(buttons.hover_mix, 0, 100);
             fill = QColor((base.red() * (100 - m) + look.ink.red() * m) / 100,
-                          (base.green() * (100 - m) + look.ink.green() * m) / 100,
-                          (base.blue() * (100 - m) + look.ink.blue() * m) / 100);
+                (base.green() * (100 - m) + look.ink.green() * m) / 100,
+                (base.blue() * (100 - m) + look.ink.blue() * m) / 100);
             glyph = look.glow.lighter(115);
         } else {
             fill = shade(look.ink, buttons.press_dark);

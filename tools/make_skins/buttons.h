@@ -18,11 +18,11 @@ namespace quiltmark {
 
 enum class ButtonState { up, on, down };
 
-void paint_button(QPainter& p, const Look& look, const ButtonLook& buttons, const QString& id,
-                  const QRect& area, ButtonState state);
+void paint_button(
+    QPainter& p, const Look& look, const ButtonLook& buttons, const QString& id, const QRect& area, ButtonState state);
 
 // The glyph alone, centred in `box`.
-void paint_glyph(QPainter& p, const QString& id, const QRectF& box, const QColor& colour,
-                 const QString& font_family, qreal stroke);
+void paint_glyph(
+    QPainter& p, const QString& id, const QRectF& box, const QColor& colour, const QString& font_family, qreal stroke);
 
 } // namespace quiltmark

@@ -7,10 +7,7 @@
 
 namespace quiltmark {
 
-int pixels_for_points(int points)
-{
-    return static_cast<int>(std::lround(points * 96.0 / 72.0));
-}
+int pixels_for_points(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 
 QColor shade(const QColor& colour, int percent)
 {
@@ -57,7 +54,7 @@ void apply_texture(QImage& picture, const QPainterPath& area, TextureKind kind, 
             delta = delta * cov[x] / 255;
             const QRgb c = row[x];
             row[x] = qRgb(std::clamp(qRed(c) + delta, 0, 255), std::clamp(qGreen(c) + delta, 0, 255),
-                          std::clamp(qBlue(c) + delta, 0, 255));
+                std::clamp(qBlue(c) + delta, 0, 255));
         }
     }
 }

@@ -21,8 +21,7 @@ void paint_cloth(QImage& picture, const Look& look, const OutlineShape& shape);
 void paint_panel(QPainter& p, const Look& look, const QRect& content, const QColor& fill);
 
 // Texture over the pixels inside `area` of `picture`; the same seed gives the same grain.
-void apply_texture(QImage& picture, const QPainterPath& area, TextureKind kind, int strength,
-                   unsigned seed);
+void apply_texture(QImage& picture, const QPainterPath& area, TextureKind kind, int strength, unsigned seed);
 
 // Pixel size of a font given in points, at 96 pixels per inch (8 pt -> 11 px).
 int pixels_for_points(int points);

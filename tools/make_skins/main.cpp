@@ -66,8 +66,7 @@ QImage preview(const SkinPictures& pictures, const QImage& mock)
 }
 
 void draw_skin_window(WindowKind kind, const QString& file, const Recipe& recipe, const QString& skin_folder,
-                      const GeneralPlaces& places, const QString& output, const QString& preview_folder,
-                      const QString& catalogue)
+    const GeneralPlaces& places, const QString& output, const QString& preview_folder, const QString& catalogue)
 {
     const SkinFileSpec spec = read_skin_file(skin_folder, file);
     const SkinPictures pictures = draw_window(kind, recipe, spec, places);
@@ -84,7 +83,8 @@ void draw_skin_window(WindowKind kind, const QString& file, const Recipe& recipe
             mock = pictures.up.copy();
             paint_mock_controls(mock, QDir(skin_folder).filePath(QStringLiteral("generell.ini")), catalogue);
         }
-        preview(pictures, mock).save(QDir(preview_folder).filePath(QFileInfo(spec.mouse_up).completeBaseName() + ".png"));
+        preview(pictures, mock)
+            .save(QDir(preview_folder).filePath(QFileInfo(spec.mouse_up).completeBaseName() + ".png"));
     }
 }
 
@@ -102,7 +102,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4 || args.size() > 6) {
-        std::fprintf(stderr, "usage: quiltmark-make-skins <recipe.ini> <skin folder> <output folder> [<preview folder> [<catalogue generell.ini>]]\n");
+        std::fprintf(stderr,
+            "usage: quiltmark-make-skins <recipe.ini> <skin folder> <output folder> [<preview folder> [<catalogue "
+            "generell.ini>]]\n");
         return 1;
     }
     try {
@@ -112,10 +114,14 @@ int main(int argc, char** argv)
         const QString skin_folder = args[2];
         const GeneralPlaces places = read_general_places(skin_folder);
         const QString preview_folder = args.size() >= 5 ? args[4] : QString();
-        const QString catalogue = args.size() >= 6 ? args[5] : QDir(skin_folder).filePath(QStringLiteral("generell.ini"));
-        draw_skin_window(WindowKind::main, QStringLiteral("mainskin.ini"), recipe, skin_folder, places, args[3], preview_folder, catalogue);
-        draw_skin_window(WindowKind::nfo, QStringLiteral("nfoskin.ini"), recipe, skin_folder, places, args[3], preview_folder, catalogue);
-        draw_skin_window(WindowKind::exit, QStringLiteral("exitskin.ini"), recipe, skin_folder, places, args[3], preview_folder, catalogue);
+        const QString catalogue =
+            args.size() >= 6 ? args[5] : QDir(skin_folder).filePath(QStringLiteral("generell.ini"));
+        draw_skin_window(WindowKind::main, QStringLiteral("mainskin.ini"), recipe, skin_folder, places, args[3],
+            preview_folder, catalogue);
+        draw_skin_window(WindowKind::nfo, QStringLiteral("nfoskin.ini"), recipe, skin_folder, places, args[3],
+            preview_folder, catalogue);
+        draw_skin_window(WindowKind::exit, QStringLiteral("exitskin.ini"), recipe, skin_folder, places, args[3],
+            preview_folder, catalogue);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quiltmark-make-skins: %s\n", e.what());

@@ -25,10 +25,7 @@ QColor colour(const IniFile& ini, const QString& key)
     return colour_from_number(ini.read_integer(QStringLiteral("Color"), key, 0));
 }
 
-int posi(const IniFile& ini, const QString& key)
-{
-    return ini.read_integer(QStringLiteral("Posi"), key, 0);
-}
+int posi(const IniFile& ini, const QString& key) { return ini.read_integer(QStringLiteral("Posi"), key, 0); }
 
 } // namespace
 
@@ -46,11 +43,11 @@ void paint_mock_controls(QImage& picture, const QString& settings, const QString
     p.setFont(title_font);
     p.setPen(colour(ini, QStringLiteral("title")));
     p.drawText(posi(ini, QStringLiteral("title.left")) - tm.horizontalAdvance(title) / 2,
-               posi(ini, QStringLiteral("title.top")) + tm.ascent(), title);
+        posi(ini, QStringLiteral("title.top")) + tm.ascent(), title);
 
     // Song list: centred rows of 19 pixels, dot leaders, the first row chosen.
     const QRect list(posi(ini, QStringLiteral("listbox1.left")), posi(ini, QStringLiteral("listbox1.top")),
-                     posi(ini, QStringLiteral("listbox1.width")), posi(ini, QStringLiteral("listbox1.height")));
+        posi(ini, QStringLiteral("listbox1.width")), posi(ini, QStringLiteral("listbox1.height")));
     int count = 0;
     while (!songs.read_string(QStringLiteral("MODs"), QStringLiteral("name%1").arg(count + 1), QString()).isEmpty())
         ++count;
@@ -60,7 +57,8 @@ void paint_mock_controls(QImage& picture, const QString& settings, const QString
     p.setFont(list_font);
     for (int i = 0; i < count && (i + 1) * 19 <= list.height(); ++i) {
         const QString name = songs.read_string(QStringLiteral("MODs"), QStringLiteral("name%1").arg(i + 1), QString());
-        const QString author = songs.read_string(QStringLiteral("MODs"), QStringLiteral("author%1").arg(i + 1), QString());
+        const QString author =
+            songs.read_string(QStringLiteral("MODs"), QStringLiteral("author%1").arg(i + 1), QString());
         QString leader = name + QStringLiteral("..");
         while (lm.horizontalAdvance(leader + author + QLatin1Char('.')) + 10 < list.width())
             leader += QLatin1Char('.');
@@ -73,16 +71,16 @@ void paint_mock_controls(QImage& picture, const QString& settings, const QString
 
     // Scroller and position bar.
     const QRect scroller(posi(ini, QStringLiteral("scroller.left")), posi(ini, QStringLiteral("scroller.top")),
-                         posi(ini, QStringLiteral("scroller.width")), posi(ini, QStringLiteral("scroller.height")));
+        posi(ini, QStringLiteral("scroller.width")), posi(ini, QStringLiteral("scroller.height")));
     p.fillRect(scroller, colour(ini, QStringLiteral("scroller background")));
     p.setFont(font_from(ini, QStringLiteral("scroller")));
     p.setPen(colour(ini, QStringLiteral("scroller")));
     p.setClipRect(scroller);
     p.drawText(scroller.adjusted(40, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               songs.read_string(QStringLiteral("MODs"), QStringLiteral("scroller1"), QString()));
+        songs.read_string(QStringLiteral("MODs"), QStringLiteral("scroller1"), QString()));
     p.setClipping(false);
     const QRect bar(posi(ini, QStringLiteral("ProgressBar.left")), posi(ini, QStringLiteral("ProgressBar.top")),
-                    posi(ini, QStringLiteral("ProgressBar.width")), posi(ini, QStringLiteral("ProgressBar.height")));
+        posi(ini, QStringLiteral("ProgressBar.width")), posi(ini, QStringLiteral("ProgressBar.height")));
     p.fillRect(bar, Qt::black);
     const QRect inner = bar.adjusted(1, 1, -1, -1);
     p.fillRect(inner, colour(ini, QStringLiteral("scroller background")));

@@ -64,8 +64,8 @@ QPainterPath outline_path(const OutlineShape& shape, qreal inset)
     const qreal w = shape.size.width();
     const qreal h = shape.size.height();
     const qreal body_bottom = shape.has_tab ? h - shape.tab_height : h;
-    QPainterPath path = corner_rect(shape.kind, QRectF(0, 0, w, body_bottom).adjusted(inset, inset, -inset, -inset),
-                                    shape.corner, inset);
+    QPainterPath path = corner_rect(
+        shape.kind, QRectF(0, 0, w, body_bottom).adjusted(inset, inset, -inset, -inset), shape.corner, inset);
     if (!shape.has_tab)
         return path.simplified();
 

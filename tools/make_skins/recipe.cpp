@@ -33,8 +33,7 @@ QRect rect_value(const IniFile& ini, const QString& section, const QString& key)
 }
 
 // "<text>,<x>,<y>[,<size>[,<font>]]"
-bool text_item(const IniFile& ini, const QString& section, const QString& key, int default_size,
-               TextItem& out)
+bool text_item(const IniFile& ini, const QString& section, const QString& key, int default_size, TextItem& out)
 {
     const QString v = ini.read_string(section, key, QString());
     if (v.isEmpty())
@@ -97,8 +96,9 @@ Recipe read_recipe(const QString& path)
     Recipe r;
     Look& k = r.look;
     const QString look = QStringLiteral("Look");
-    k.outline = ini.read_string(look, QStringLiteral("Outline"), QString()).compare(
-                    QLatin1String("chamfered"), Qt::CaseInsensitive) == 0
+    k.outline = ini.read_string(look, QStringLiteral("Outline"), QString())
+                    .compare(QLatin1String("chamfered"), Qt::CaseInsensitive)
+            == 0
         ? OutlineKind::chamfered
         : OutlineKind::rounded;
     k.corner = number(ini, look, QStringLiteral("Corner"), k.corner);
@@ -129,14 +129,15 @@ Recipe read_recipe(const QString& path)
 
     ButtonLook& b = r.buttons;
     const QString buttons = QStringLiteral("Buttons");
-    b.style = ini.read_string(buttons, QStringLiteral("Style"), QString()).compare(
-                  QLatin1String("frame"), Qt::CaseInsensitive) == 0
+    b.style = ini.read_string(buttons, QStringLiteral("Style"), QString())
+                  .compare(QLatin1String("frame"), Qt::CaseInsensitive)
+            == 0
         ? ButtonStyle::frame
         : ButtonStyle::patch;
     b.corner = number(ini, buttons, QStringLiteral("Corner"), b.corner);
     b.fabric = colour(ini, buttons, QStringLiteral("Fabric"), b.fabric);
-    for (const char* id : {"BUTTON_QUIT", "BUTTON_MUSIC", "BUTTON_PREV", "BUTTON_NEXT", "BUTTON_NFO",
-                           "BUTTON_UP", "BUTTON_DOWN", "BUTTON_MIN", "BUTTON_EXIT"}) {
+    for (const char* id : {"BUTTON_QUIT", "BUTTON_MUSIC", "BUTTON_PREV", "BUTTON_NEXT", "BUTTON_NFO", "BUTTON_UP",
+             "BUTTON_DOWN", "BUTTON_MIN", "BUTTON_EXIT"}) {
         const QColor c = colour(ini, buttons, QLatin1String(id), QColor());
         if (c.isValid())
             b.fabric_for[QLatin1String(id)] = c;

@@ -78,13 +78,13 @@ struct ButtonLook {
 
 struct TextItem {
     QString text;
-    QPoint at;        // x: left or centre (see the key), y: baseline or centre
-    int size = 8;     // points
-    QString font;     // empty: the look's font
+    QPoint at;    // x: left or centre (see the key), y: baseline or centre
+    int size = 8; // points
+    QString font; // empty: the look's font
 };
 
 struct Decorations {
-    QSize size;    // the window's picture size
+    QSize size; // the window's picture size
     bool has_tab = false;
     int tab_left = 0, tab_width = 0, tab_height = 0;
     bool has_brand = false;

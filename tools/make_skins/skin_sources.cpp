@@ -30,7 +30,7 @@ SkinFileSpec read_skin_file(const QString& folder, const QString& name)
         HotAreaSpec a;
         a.id = nth_field(line, 1, comma);
         a.rect = QRect(str_to_int(nth_field(line, 2, comma)), str_to_int(nth_field(line, 3, comma)),
-                       str_to_int(nth_field(line, 4, comma)), str_to_int(nth_field(line, 5, comma)));
+            str_to_int(nth_field(line, 4, comma)), str_to_int(nth_field(line, 5, comma)));
         spec.areas.append(a);
     }
     return spec;
@@ -48,9 +48,9 @@ QRect place(const IniFile& ini, const QString& prefix)
 {
     const QString posi = QStringLiteral("Posi");
     return QRect(ini.read_integer(posi, prefix + QStringLiteral(".left"), 0),
-                 ini.read_integer(posi, prefix + QStringLiteral(".top"), 0),
-                 ini.read_integer(posi, prefix + QStringLiteral(".width"), 0),
-                 ini.read_integer(posi, prefix + QStringLiteral(".height"), 0));
+        ini.read_integer(posi, prefix + QStringLiteral(".top"), 0),
+        ini.read_integer(posi, prefix + QStringLiteral(".width"), 0),
+        ini.read_integer(posi, prefix + QStringLiteral(".height"), 0));
 }
 
 } // namespace
@@ -64,7 +64,7 @@ GeneralPlaces read_general_places(const QString& folder)
     g.position_bar = place(ini, QStringLiteral("ProgressBar"));
     g.nfo_text = place(ini, QStringLiteral("Memo1"));
     g.title_centre = QPoint(ini.read_integer(QStringLiteral("Posi"), QStringLiteral("title.left"), 0),
-                            ini.read_integer(QStringLiteral("Posi"), QStringLiteral("title.top"), 0));
+        ini.read_integer(QStringLiteral("Posi"), QStringLiteral("title.top"), 0));
     g.scroller_background = plain_colour(ini, QStringLiteral("scroller background"));
     g.list_background = plain_colour(ini, QStringLiteral("modlist background"));
     g.nfo_background = plain_colour(ini, QStringLiteral("NFO Background"));

@@ -29,7 +29,7 @@ SkinFileSpec read_skin_file(const QString& folder, const QString& name);
 
 struct GeneralPlaces {
     QRect list, scroller, position_bar, nfo_text;
-    QPoint title_centre; // x: the title's centre, y: its top
+    QPoint title_centre;        // x: the title's centre, y: its top
     QColor scroller_background; // also the position bar's background
     QColor list_background;
     QColor nfo_background;

@@ -49,8 +49,9 @@ void paint_patches(QPainter& p, const Look& look, const ButtonLook& buttons, con
     paint_panel(p, look, block, look.panel_fill);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            const QRectF cell(block.left() + block.width() * c / qreal(cols), block.top() + block.height() * r / qreal(rows),
-                              block.width() / qreal(cols), block.height() / qreal(rows));
+            const QRectF cell(block.left() + block.width() * c / qreal(cols),
+                block.top() + block.height() * r / qreal(rows), block.width() / qreal(cols),
+                block.height() / qreal(rows));
             const QColor a = cloth[(r * 3 + c) % cloth.size()];
             const QColor b = cloth[(r + c * 2 + 1) % cloth.size()];
             QPainterPath upper;
@@ -97,8 +98,8 @@ void paint_meter(QPainter& p, const Look& look, const QRect& block)
     p.restore();
 }
 
-void paint_text(QPainter& p, const TextItem& t, const QString& fallback_font, const QColor& colour,
-                bool centred, bool bold, qreal spacing)
+void paint_text(QPainter& p, const TextItem& t, const QString& fallback_font, const QColor& colour, bool centred,
+    bool bold, qreal spacing)
 {
     QFont f = font_of(t.font.isEmpty() ? fallback_font : t.font, t.size, bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -169,8 +170,8 @@ bool covers_window(const QRect& area, const QSize& size)
 }
 
 // Lit and pressed looks of a hot area that is (nearly) the whole window.
-void paint_whole_window_state(QImage& picture, const Recipe& recipe, const Decorations& d,
-                              const OutlineShape& shape, ButtonState state)
+void paint_whole_window_state(
+    QImage& picture, const Recipe& recipe, const Decorations& d, const OutlineShape& shape, ButtonState state)
 {
     if (state == ButtonState::up)
         return;
@@ -195,12 +196,9 @@ void paint_whole_window_state(QImage& picture, const Recipe& recipe, const Decor
 
 } // namespace
 
-SkinPictures draw_window(WindowKind kind, const Recipe& recipe, const SkinFileSpec& skin,
-                         const GeneralPlaces& g)
+SkinPictures draw_window(WindowKind kind, const Recipe& recipe, const SkinFileSpec& skin, const GeneralPlaces& g)
 {
-    const Decorations& d = kind == WindowKind::main ? recipe.main
-        : kind == WindowKind::nfo                   ? recipe.nfo
-                                                    : recipe.exit;
+    const Decorations& d = kind == WindowKind::main ? recipe.main : kind == WindowKind::nfo ? recipe.nfo : recipe.exit;
     const Look& look = recipe.look;
     OutlineShape shape;
     shape.kind = look.outline;

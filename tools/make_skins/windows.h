@@ -23,7 +23,6 @@ struct SkinPictures {
 
 enum class WindowKind { main, nfo, exit };
 
-SkinPictures draw_window(WindowKind kind, const Recipe& recipe, const SkinFileSpec& skin,
-                         const GeneralPlaces& places);
+SkinPictures draw_window(WindowKind kind, const Recipe& recipe, const SkinFileSpec& skin, const GeneralPlaces& places);
 
 } // namespace quiltmark

@@ -19,9 +19,10 @@ LibraryTrial::LibraryTrial(const QString& resources, KitReport& report)
     const QString path = resolve_nocase(resources, file);
     const QString shown = QFileInfo(path).isFile() ? shown_name(resources, path) : file;
     const QString stops = QStringLiteral("the disk stops at once with \"%1\". ").arg(QLatin1String(kUnableToInitSound));
-    const QString advice = QStringLiteral("Copy build/lib/bassmod.so of Quiltmark (installed: "
-                                          "/usr/lib/quiltmark/bassmod.so) here as bassmod.dll "
-                                          "(quiltmark-pack --init puts it in).");
+    const QString advice = QStringLiteral(
+        "Copy build/lib/bassmod.so of Quiltmark (installed: "
+        "/usr/lib/quiltmark/bassmod.so) here as bassmod.dll "
+        "(quiltmark-pack --init puts it in).");
     if (!QFileInfo(path).isFile()) {
         report.error(shown, QString(), QStringLiteral("missing: ") + stops + advice);
         return;
@@ -34,18 +35,17 @@ LibraryTrial::LibraryTrial(const QString& resources, KitReport& report)
         }
     }
     if (!load_music_library(add_backslash(resources), file)) {
-        report.error(shown, QString(),
-                     QStringLiteral("lacks some of the 23 BASSMOD_ entry points: ") + stops + advice);
+        report.error(shown, QString(), QStringLiteral("lacks some of the 23 BASSMOD_ entry points: ") + stops + advice);
         return;
     }
     loaded_ = true;
     const std::uint32_t version = BASSMOD_GetVersion();
     if (version != kMusicLibraryVersion) {
         report.error(shown, QString(),
-                     QStringLiteral("reports version 0x%1, the player needs 0x%2: ")
-                             .arg(version, 8, 16, QLatin1Char('0'))
-                             .arg(kMusicLibraryVersion, 8, 16, QLatin1Char('0'))
-                         + stops + advice);
+            QStringLiteral("reports version 0x%1, the player needs 0x%2: ")
+                    .arg(version, 8, 16, QLatin1Char('0'))
+                    .arg(kMusicLibraryVersion, 8, 16, QLatin1Char('0'))
+                + stops + advice);
         return;
     }
     // The songs are tried without a sound: SDL's output that discards everything.
@@ -53,8 +53,8 @@ LibraryTrial::LibraryTrial(const QString& resources, KitReport& report)
     started_ = BASSMOD_Init(-1, 44100, kStartInitFlags);
     if (!started_)
         report.warning(shown, QString(),
-                       QStringLiteral("cannot be started here (error code %1), so the songs were not tried.")
-                           .arg(BASSMOD_ErrorGetCode()));
+            QStringLiteral("cannot be started here (error code %1), so the songs were not tried.")
+                .arg(BASSMOD_ErrorGetCode()));
 }
 
 LibraryTrial::~LibraryTrial()

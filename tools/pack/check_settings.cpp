@@ -2,10 +2,10 @@
 // player's INI reader and its lists of keys and songs.
 #include "kit_checks.h"
 
+#include "mainwindow/placement_keys.h"
 #include "platform/file_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
-#include "mainwindow/placement_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,12 +38,11 @@ void check_places(const IniFile& ini, const QString& shown, KitReport& report)
         const QString place = ini_place(section, key);
         if (!ini.has_key(section, key))
             report.warning(shown, place,
-                           QStringLiteral("missing: %1. Add it (pixels of the window's picture).")
-                               .arg(part_placed_by(key)));
+                QStringLiteral("missing: %1. Add it (pixels of the window's picture).").arg(part_placed_by(key)));
         else if (!parse_integer(ini.read_string(section, key, QString())))
             report.warning(shown, place,
-                           QStringLiteral("\"%1\" is not a whole number: %2. Write pixels as a whole number.")
-                               .arg(ini.read_string(section, key, QString()), part_placed_by(key)));
+                QStringLiteral("\"%1\" is not a whole number: %2. Write pixels as a whole number.")
+                    .arg(ini.read_string(section, key, QString()), part_placed_by(key)));
     }
 }
 
@@ -55,9 +54,9 @@ void check_nfo_face(const IniFile& ini, const QString& shown, const QStringList&
     if (faces.contains(face, Qt::CaseInsensitive))
         return;
     report.warning(shown, ini_place(QStringLiteral("Font"), QStringLiteral("NFO")),
-                   QStringLiteral("\"%1\" is not the face of dos_font.fon (\"%2\"): the NFO text is drawn in "
-                                  "another font wherever \"%1\" is not installed. Name the face of dos_font.fon.")
-                       .arg(face, faces.join(QStringLiteral("\", \""))));
+        QStringLiteral("\"%1\" is not the face of dos_font.fon (\"%2\"): the NFO text is drawn in "
+                       "another font wherever \"%1\" is not installed. Name the face of dos_font.fon.")
+            .arg(face, faces.join(QStringLiteral("\", \""))));
 }
 
 } // namespace
@@ -71,14 +70,14 @@ void check_settings(const QString& resources, const SettingsCheck& check, KitRep
         if (!QFileInfo(path).isFile()) {
             if (is_root)
                 report.error(shown, QString(),
-                             QStringLiteral("missing: the disk has no songs and its parts keep their designed "
-                                            "places. Write it (quiltmark-pack --init writes one with a comment "
-                                            "on every key)."));
+                    QStringLiteral("missing: the disk has no songs and its parts keep their designed "
+                                   "places. Write it (quiltmark-pack --init writes one with a comment "
+                                   "on every key)."));
             else
                 report.warning(shown, QString(),
-                               QStringLiteral("missing: choosing this skin keeps the colours, fonts and places of "
-                                              "the skin shown before and puts the NFO text panel back to 0, 0, "
-                                              "10 x 10. Copy the disk's generell.ini here and change it."));
+                    QStringLiteral("missing: choosing this skin keeps the colours, fonts and places of "
+                                   "the skin shown before and puts the NFO text panel back to 0, 0, "
+                                   "10 x 10. Copy the disk's generell.ini here and change it."));
             continue;
         }
         const IniFile ini = IniFile::load(path);

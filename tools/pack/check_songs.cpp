@@ -34,8 +34,8 @@ QString song_label(const IniFile& ini, int number)
 // gap are never listed.
 void check_numbering(const IniFile& ini, const QString& shown, int count, KitReport& report)
 {
-    static const QRegularExpression numbered(QStringLiteral("^(name|author|file|scroller)([1-9][0-9]{0,8})$"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression numbered(
+        QStringLiteral("^(name|author|file|scroller)([1-9][0-9]{0,8})$"), QRegularExpression::CaseInsensitiveOption);
     const int gap = count + 1;
     std::set<int> beyond; // the numbers from the gap on that hold a value
     for (const QString& key : ini.keys(kSongs)) {
@@ -50,11 +50,10 @@ void check_numbering(const IniFile& ini, const QString& shown, int count, KitRep
     for (const int number : beyond)
         lost << song_label(ini, number);
     report.warning(shown, ini_place(kSongs, QStringLiteral("name%1").arg(gap)),
-                   QStringLiteral("missing, so the song list ends after song %1: %2 %3 not listed and never "
-                                  "played. Number the songs 1, 2, 3, ... without a gap.")
-                       .arg(count)
-                       .arg(lost.join(QStringLiteral(", ")), lost.size() == 1 ? QStringLiteral("is")
-                                                                              : QStringLiteral("are")));
+        QStringLiteral("missing, so the song list ends after song %1: %2 %3 not listed and never "
+                       "played. Number the songs 1, 2, 3, ... without a gap.")
+            .arg(count)
+            .arg(lost.join(QStringLiteral(", ")), lost.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")));
 }
 
 } // namespace
@@ -65,9 +64,9 @@ void check_songs(const IniFile& ini, const QString& shown, const SettingsCheck& 
     check_numbering(ini, shown, songs.count(), report);
     if (songs.count() == 0) {
         report.error(shown, ini_place(kSongs, QStringLiteral("name1")),
-                     QStringLiteral("no songs: the list is empty and nothing plays. Add name1=<title> and "
-                                    "file1=<module file in Files/>, then name2, file2, ... (the list ends at "
-                                    "the first number without a name)."));
+            QStringLiteral("no songs: the list is empty and nothing plays. Add name1=<title> and "
+                           "file1=<module file in Files/>, then name2, file2, ... (the list ends at "
+                           "the first number without a name)."));
         return;
     }
     if (check.files_folder.isEmpty())
@@ -78,9 +77,9 @@ void check_songs(const IniFile& ini, const QString& shown, const SettingsCheck& 
     };
     if (!QFileInfo(check.files_folder).isDir()) {
         silent_disk(ini_place(kSongs, QStringLiteral("file1")),
-                    QStringLiteral("there is no folder %1, so no song plays: the disk starts silent. Put the "
-                                   "modules there.")
-                        .arg(folder));
+            QStringLiteral("there is no folder %1, so no song plays: the disk starts silent. Put the "
+                           "modules there.")
+                .arg(folder));
         return;
     }
     int missing = 0;
@@ -92,25 +91,25 @@ void check_songs(const IniFile& ini, const QString& shown, const SettingsCheck& 
         if (file.isEmpty()) {
             ++missing;
             report.warning(shown, place,
-                           QStringLiteral("song \"%1\" names no module file: it stays silent. Name its file "
-                                          "in Files/.")
-                               .arg(title));
+                QStringLiteral("song \"%1\" names no module file: it stays silent. Name its file "
+                               "in Files/.")
+                    .arg(title));
             continue;
         }
         const QString path = resolve_nocase(check.files_folder, file);
         if (!QFileInfo(path).isFile()) {
             ++missing;
             report.warning(shown, place,
-                           QStringLiteral("\"%1\" is not in %2: song \"%3\" stays silent. Copy the module "
-                                          "there (letter case does not matter).")
-                               .arg(file, folder, title));
+                QStringLiteral("\"%1\" is not in %2: song \"%3\" stays silent. Copy the module "
+                               "there (letter case does not matter).")
+                    .arg(file, folder, title));
         } else if (check.library && !check.library->accepts(path)) {
             ++refused;
             report.warning(shown, place,
-                           QStringLiteral("the music library refuses \"%1\" (not a module it plays, or cut "
-                                          "short): song \"%2\" stays silent. Save it again from your tracker "
-                                          "as MOD or XM.")
-                               .arg(file, title));
+                QStringLiteral("the music library refuses \"%1\" (not a module it plays, or cut "
+                               "short): song \"%2\" stays silent. Save it again from your tracker "
+                               "as MOD or XM.")
+                    .arg(file, title));
         }
     }
     if (missing + refused < songs.count())
@@ -121,10 +120,10 @@ void check_songs(const IniFile& ini, const QString& shown, const SettingsCheck& 
     if (refused > 0)
         why << QStringLiteral("%1 refused by the music library").arg(refused);
     silent_disk(QStringLiteral("[%1]").arg(kSongs),
-                QStringLiteral("none of the %1 song(s) can be played (%2): the disk starts silent and stays so. "
-                               "Fix the songs named above.")
-                    .arg(songs.count())
-                    .arg(why.join(QStringLiteral(", "))));
+        QStringLiteral("none of the %1 song(s) can be played (%2): the disk starts silent and stays so. "
+                       "Fix the songs named above.")
+            .arg(songs.count())
+            .arg(why.join(QStringLiteral(", "))));
 }
 
 } // namespace quiltmark

@@ -13,19 +13,19 @@ bool check_ini_text(const IniFile& ini, const QString& shown, KitReport& report)
         return true;
     case TextFault::Utf16:
         report.error(shown, QString(),
-                     QStringLiteral("saved as UTF-16 (\"Unicode\"): the player finds none of its sections and "
-                                    "keys. Save it as UTF-8 or as Windows-1252 (\"ANSI\")."));
+            QStringLiteral("saved as UTF-16 (\"Unicode\"): the player finds none of its sections and "
+                           "keys. Save it as UTF-8 or as Windows-1252 (\"ANSI\")."));
         return false;
     case TextFault::ZeroBytes:
         report.warning(shown, QString(),
-                       QStringLiteral("holds zero bytes, which no text file has: the lines that hold them may "
-                                      "not read as meant. Save it again as UTF-8 or Windows-1252 (\"ANSI\")."));
+            QStringLiteral("holds zero bytes, which no text file has: the lines that hold them may "
+                           "not read as meant. Save it again as UTF-8 or Windows-1252 (\"ANSI\")."));
         return true;
     case TextFault::MarkedButNotUtf8:
         report.warning(shown, QString(),
-                       QStringLiteral("begins with the UTF-8 mark but is not UTF-8, so it is read as "
-                                      "Windows-1252: letters beyond A-Z may show wrongly. Save it again as "
-                                      "UTF-8, or as Windows-1252 (\"ANSI\") without the mark."));
+            QStringLiteral("begins with the UTF-8 mark but is not UTF-8, so it is read as "
+                           "Windows-1252: letters beyond A-Z may show wrongly. Save it again as "
+                           "UTF-8, or as Windows-1252 (\"ANSI\") without the mark."));
         return true;
     }
     return true;

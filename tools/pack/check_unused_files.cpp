@@ -47,7 +47,8 @@ QSet<QString> files_read(const QString& resources)
 QString kind_of(const QString& name)
 {
     const QString lower = name.toLower();
-    if (lower.endsWith(QLatin1Char('~')) || lower.endsWith(QLatin1String(".bak")) || lower.endsWith(QLatin1String(".orig")))
+    if (lower.endsWith(QLatin1Char('~')) || lower.endsWith(QLatin1String(".bak"))
+        || lower.endsWith(QLatin1String(".orig")))
         return QStringLiteral("a backup copy");
     if (lower == QLatin1String("thumbs.db"))
         return QStringLiteral("Windows' cache of picture previews");
@@ -57,7 +58,8 @@ QString kind_of(const QString& name)
         return QStringLiteral("a GIMP drawing");
     if (lower.endsWith(QLatin1String(".psd")))
         return QStringLiteral("a Photoshop drawing");
-    if ((lower.startsWith(QLatin1Char('.')) && (lower.endsWith(QLatin1String(".swp")) || lower.endsWith(QLatin1String(".swo"))))
+    if ((lower.startsWith(QLatin1Char('.'))
+            && (lower.endsWith(QLatin1String(".swp")) || lower.endsWith(QLatin1String(".swo"))))
         || (lower.startsWith(QLatin1Char('#')) && lower.endsWith(QLatin1Char('#'))))
         return QStringLiteral("an editor's working file");
     return QString();
@@ -84,10 +86,10 @@ void check_unused_files(const QString& resources, KitReport& report)
         if (kind.isEmpty() && !disk_loads)
             continue;
         report.warning(shown_name(resources, path), QString(),
-                       QStringLiteral("%1 that the disk never reads, packed all the same (%2 bytes). Delete it, "
-                                      "or keep it outside the resource folder.")
-                           .arg(kind.isEmpty() ? QStringLiteral("a file") : kind)
-                           .arg(QFileInfo(path).size()));
+            QStringLiteral("%1 that the disk never reads, packed all the same (%2 bytes). Delete it, "
+                           "or keep it outside the resource folder.")
+                .arg(kind.isEmpty() ? QStringLiteral("a file") : kind)
+                .arg(QFileInfo(path).size()));
     }
 }
 

@@ -39,9 +39,9 @@ DiskListing list_disk(const QString& disk)
             listing.runtime_offset = qFromBigEndian<quint32>(runtime.constData());
             listing.runtime_length = qFromBigEndian<quint32>(runtime.constData() + 4);
             const auto entries = static_cast<qint64>(listing.runtime_offset) + listing.runtime_length
-                                         == trailer.offset - QM_RUNTIME_TRAILER_SIZE
-                                   ? read_runtime_index(file, listing.runtime_offset, listing.runtime_length)
-                                   : std::nullopt;
+                    == trailer.offset - QM_RUNTIME_TRAILER_SIZE
+                ? read_runtime_index(file, listing.runtime_offset, listing.runtime_length)
+                : std::nullopt;
             if (!entries) {
                 listing.error = QStringLiteral("%1 is a damaged portable disk: its runtime cannot be read").arg(disk);
                 return listing;
@@ -52,8 +52,8 @@ DiskListing list_disk(const QString& disk)
     }
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* src = zip_source_file_create(QFile::encodeName(disk).constData(), trailer.offset,
-                                               trailer.length, &error);
+    zip_source_t* src =
+        zip_source_file_create(QFile::encodeName(disk).constData(), trailer.offset, trailer.length, &error);
     zip_t* z = src ? zip_open_from_source(src, ZIP_RDONLY, &error) : nullptr;
     if (!z) {
         if (src)

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtEndian>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <zip.h>
 
 namespace quiltmark {
@@ -20,10 +20,7 @@ namespace {
 // A folder whose entries can be listed (and so packed).
 bool readable_folder(const QFileInfo& folder) { return folder.isReadable() && folder.isExecutable(); }
 
-QString zip_error_text(zip_t* z)
-{
-    return QString::fromUtf8(zip_strerror(z));
-}
+QString zip_error_text(zip_t* z) { return QString::fromUtf8(zip_strerror(z)); }
 
 // Writes the archive of `folder` to `path`.
 PackResult write_archive(const QString& folder, const QString& path)
@@ -37,7 +34,7 @@ PackResult write_archive(const QString& folder, const QString& path)
     }
     const QDir base(QFileInfo(folder).absoluteFilePath());
     QDirIterator it(base.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     QStringList names;
     while (it.hasNext())
         names << base.relativeFilePath(it.next());
@@ -154,17 +151,16 @@ PackResult write_disk(const QStringList& parts, bool runtime_trailer, const QStr
         result.error = QStringLiteral("the disk is too large: the archive offset must stay below 2^31");
         return result;
     }
-    const auto trailer = encode_archive_trailer(
-        ArchiveTrailer{static_cast<quint32>(last_offset), static_cast<quint32>(last_size)});
-    if (out.write(reinterpret_cast<const char*>(trailer.data()), trailer.size())
-            != static_cast<qint64>(trailer.size())
+    const auto trailer =
+        encode_archive_trailer(ArchiveTrailer{static_cast<quint32>(last_offset), static_cast<quint32>(last_size)});
+    if (out.write(reinterpret_cast<const char*>(trailer.data()), trailer.size()) != static_cast<qint64>(trailer.size())
         || !out.commit()) {
         result.error = QStringLiteral("cannot write %1: %2").arg(output, out.errorString());
         return result;
     }
-    QFile::setPermissions(output, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                      | QFileDevice::ExeOther);
+    QFile::setPermissions(output,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     result.disk_size = written + static_cast<qint64>(trailer.size());
     result.ok = true;
     return result;
@@ -212,8 +208,8 @@ PackResult pack_disk(const QString& resource_folder, const QString& player, cons
     return write_disk({player, archive}, false, output, result);
 }
 
-PackResult pack_portable_disk(const QString& resource_folder, const QString& player, const QString& starter,
-                              const QString& output)
+PackResult pack_portable_disk(
+    const QString& resource_folder, const QString& player, const QString& starter, const QString& output)
 {
     PackResult result;
     QTemporaryDir work;
@@ -257,8 +253,9 @@ QString resource_folder_problem(const QString& resource_folder)
     if (!readable_folder(info))
         return QStringLiteral("cannot read the resource folder %1: it is not readable").arg(resource_folder);
     if (QDir(resource_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        return QStringLiteral("the resource folder %1 is empty: nothing to pack. quiltmark-pack --init %1 "
-                              "writes a starter folder.")
+        return QStringLiteral(
+            "the resource folder %1 is empty: nothing to pack. quiltmark-pack --init %1 "
+            "writes a starter folder.")
             .arg(resource_folder);
     return QString();
 }

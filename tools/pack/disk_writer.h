@@ -28,7 +28,7 @@ PackResult pack_disk(const QString& resource_folder, const QString& player, cons
 // libraries it and the resource folder's music library need beyond what every
 // desktop has, Qt's xcb platform plugin; stripped, xz-compressed), the runtime
 // trailer, then the resource archive and its trailer as on an ordinary disk.
-PackResult pack_portable_disk(const QString& resource_folder, const QString& player, const QString& starter,
-                              const QString& output);
+PackResult pack_portable_disk(
+    const QString& resource_folder, const QString& player, const QString& starter, const QString& output);
 
 } // namespace quiltmark

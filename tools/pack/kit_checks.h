@@ -50,9 +50,9 @@ private:
 QStringList check_dos_font(const QString& resources, KitReport& report);
 
 struct SettingsCheck {
-    QString files_folder;     // empty: the songs' files are not looked for
+    QString files_folder; // empty: the songs' files are not looked for
     const LibraryTrial* library = nullptr;
-    QStringList dos_font_faces; // empty: the NFO face is not compared
+    QStringList dos_font_faces;             // empty: the NFO face is not compared
     Severity silent_disk = Severity::Error; // a disk none of whose songs plays
 };
 

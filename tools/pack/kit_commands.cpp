@@ -42,7 +42,7 @@ bool run_check(const KitCheckInput& input)
         std::fprintf(stderr, "%s\n", qPrintable(format_finding(finding)));
     if (report.errors() > 0) {
         std::fprintf(stderr, "quiltmark-pack: %s: %d error(s), %d warning(s); nothing written\n",
-                     qPrintable(input.resource_folder), report.errors(), report.warnings());
+            qPrintable(input.resource_folder), report.errors(), report.warnings());
         return false;
     }
     std::printf("checked %s: %d warning(s)\n", qPrintable(input.resource_folder), report.warnings());

@@ -7,8 +7,8 @@ namespace quiltmark {
 namespace {
 int count_of(const std::vector<Finding>& findings, Severity severity)
 {
-    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
-                                          [&](const Finding& f) { return f.severity == severity; }));
+    return static_cast<int>(
+        std::count_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.severity == severity; }));
 }
 } // namespace
 

@@ -4,10 +4,10 @@
 #include "disk_reader.h"
 #include "disk_writer.h"
 #include "kit_commands.h"
-#include "player_strip.h"
-#include "preview_command.h"
 #include "platform/qt_notes.h"
 #include "platform/version.h"
+#include "player_strip.h"
+#include "preview_command.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,10 +83,7 @@ int fail(const QString& message)
 }
 
 // Removes `flag` from `args`; true when it was there.
-bool take_flag(QStringList& args, const QString& flag)
-{
-    return args.removeAll(flag) > 0;
-}
+bool take_flag(QStringList& args, const QString& flag) { return args.removeAll(flag) > 0; }
 
 // Removes `option` and its value from `args` into `value`; false when the value
 // is missing.
@@ -140,8 +137,8 @@ int main(int argc, char** argv)
         if (!listing.ok)
             return fail(listing.error);
         if (listing.portable) {
-            std::printf("portable disk: runtime at offset %u, %u bytes\n", listing.runtime_offset,
-                        listing.runtime_length);
+            std::printf(
+                "portable disk: runtime at offset %u, %u bytes\n", listing.runtime_offset, listing.runtime_length);
             for (const QString& line : listing.runtime_lines)
                 std::printf("runtime %s\n", qPrintable(line));
         } else {
@@ -169,8 +166,8 @@ int main(int argc, char** argv)
     const bool portable = take_flag(args, QStringLiteral("--portable"));
     QString player = companion_program(QCoreApplication::applicationDirPath(), QStringLiteral("quiltmark"));
     QString starter = companion_program(QCoreApplication::applicationDirPath(), QStringLiteral("quiltmark-starter"));
-    for (const auto& [option, value] : {std::pair{QStringLiteral("--player"), &player},
-                                        std::pair{QStringLiteral("--starter"), &starter}})
+    for (const auto& [option, value] :
+        {std::pair{QStringLiteral("--player"), &player}, std::pair{QStringLiteral("--starter"), &starter}})
         if (!take_path(args, option, *value))
             return fail(QStringLiteral("%1 needs a path").arg(option));
     const bool keep_symbols = take_flag(args, QStringLiteral("--keep-symbols"));
@@ -199,9 +196,9 @@ int main(int argc, char** argv)
         return fail(result.error);
     if (portable)
         std::printf("wrote the portable disk %s (%lld bytes): runtime of %d files in %lld bytes\n",
-                    qPrintable(args.at(1)), static_cast<long long>(result.disk_size), result.runtime_files,
-                    static_cast<long long>(result.runtime_size));
+            qPrintable(args.at(1)), static_cast<long long>(result.disk_size), result.runtime_files,
+            static_cast<long long>(result.runtime_size));
     std::printf("wrote %s: %d files, archive of %lld bytes\n", qPrintable(args.at(1)), result.files,
-                static_cast<long long>(result.archive_size));
+        static_cast<long long>(result.archive_size));
     return 0;
 }

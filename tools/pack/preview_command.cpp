@@ -54,13 +54,14 @@ int run_preview(QStringList args)
     ::setenv("QUILTMARK_PREVIEW", QFile::encodeName(folder.absoluteFilePath()).constData(), 1);
     ::setenv("QUILTMARK_NO_STATE", "1", 1);
     ::unsetenv("QUILTMARK_DISK");
-    std::printf("previewing %s: saved changes show in the player; close it to end\n",
-                qPrintable(folder.absoluteFilePath()));
+    std::printf(
+        "previewing %s: saved changes show in the player; close it to end\n", qPrintable(folder.absoluteFilePath()));
     std::fflush(stdout);
     const QByteArray program = QFile::encodeName(player);
     char* const argv[] = {const_cast<char*>(program.constData()), nullptr};
     ::execv(program.constData(), argv);
-    return fail(QStringLiteral("cannot start the player %1: %2").arg(player, QString::fromLocal8Bit(std::strerror(errno))));
+    return fail(
+        QStringLiteral("cannot start the player %1: %2").arg(player, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 } // namespace quiltmark

@@ -15,7 +15,8 @@ namespace quiltmark {
 
 namespace {
 
-template <typename T> QByteArray big_endian(T value)
+template <typename T>
+QByteArray big_endian(T value)
 {
     QByteArray bytes(sizeof(T), '\0');
     qToBigEndian(value, bytes.data());
@@ -89,7 +90,8 @@ QString RuntimeStage::stage(const QList<RuntimeFile>& files)
             QProcess p;
             p.start(strip, {QStringLiteral("--strip-unneeded"), QStringLiteral("-o"), path, f.source});
             if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-                return QStringLiteral("cannot strip %1: %2").arg(f.source, QString::fromLocal8Bit(p.readAllStandardError()));
+                return QStringLiteral("cannot strip %1: %2")
+                    .arg(f.source, QString::fromLocal8Bit(p.readAllStandardError()));
         }
         if (!path.isEmpty())
             size = static_cast<quint64>(QFileInfo(path).size());
@@ -161,7 +163,7 @@ std::optional<QList<RuntimeEntry>> read_runtime_index(QIODevice& disk, qint64 of
         if (rest.size() != n + 9 || disk.pos() > end)
             return std::nullopt;
         entries << RuntimeEntry{QString::fromUtf8(rest.left(n)), rest.at(n) == QM_ENTRY_EXECUTABLE,
-                                qFromBigEndian<quint64>(rest.constData() + n + 1)};
+            qFromBigEndian<quint64>(rest.constData() + n + 1)};
     }
     return entries;
 }

@@ -17,25 +17,63 @@ namespace {
 // Name patterns (anchored) of the libraries left to the system.
 const char* const kSystemPatterns[] = {
     // the C library family and the compiler's runtime
-    R"(ld-linux.*)", R"(libc\.so\..*)", R"(libm\.so\..*)", R"(libdl\.so\..*)", R"(libpthread\.so\..*)",
-    R"(librt\.so\..*)", R"(libresolv\.so\..*)", R"(libutil\.so\..*)", R"(libanl\.so\..*)", R"(libmvec\.so\..*)",
-    R"(libnss_.*)", R"(libBrokenLocale\.so\..*)", R"(libcidn\.so\..*)", R"(libthread_db\.so\..*)",
-    R"(libgcc_s\.so\..*)", R"(libstdc\+\+\.so\..*)",
+    R"(ld-linux.*)",
+    R"(libc\.so\..*)",
+    R"(libm\.so\..*)",
+    R"(libdl\.so\..*)",
+    R"(libpthread\.so\..*)",
+    R"(librt\.so\..*)",
+    R"(libresolv\.so\..*)",
+    R"(libutil\.so\..*)",
+    R"(libanl\.so\..*)",
+    R"(libmvec\.so\..*)",
+    R"(libnss_.*)",
+    R"(libBrokenLocale\.so\..*)",
+    R"(libcidn\.so\..*)",
+    R"(libthread_db\.so\..*)",
+    R"(libgcc_s\.so\..*)",
+    R"(libstdc\+\+\.so\..*)",
     // X11 and xcb clients at the heart of every X server connection
-    R"(libX11\.so\..*)", R"(libX11-xcb\.so\..*)", R"(libxcb\.so\..*)", R"(libxcb-dri[23]\.so\..*)",
-    R"(libXau\.so\..*)", R"(libXdmcp\.so\..*)", R"(libICE\.so\..*)", R"(libSM\.so\..*)",
+    R"(libX11\.so\..*)",
+    R"(libX11-xcb\.so\..*)",
+    R"(libxcb\.so\..*)",
+    R"(libxcb-dri[23]\.so\..*)",
+    R"(libXau\.so\..*)",
+    R"(libXdmcp\.so\..*)",
+    R"(libICE\.so\..*)",
+    R"(libSM\.so\..*)",
     // OpenGL dispatch and the drivers behind it
-    R"(libGL\.so\..*)", R"(libGLX\.so\..*)", R"(libEGL\.so\..*)", R"(libOpenGL\.so\..*)",
-    R"(libGLdispatch\.so\..*)", R"(libglapi\.so\..*)", R"(libgbm\.so\..*)", R"(libdrm\.so\..*)",
+    R"(libGL\.so\..*)",
+    R"(libGLX\.so\..*)",
+    R"(libEGL\.so\..*)",
+    R"(libOpenGL\.so\..*)",
+    R"(libGLdispatch\.so\..*)",
+    R"(libglapi\.so\..*)",
+    R"(libgbm\.so\..*)",
+    R"(libdrm\.so\..*)",
     // fonts and text shaping
-    R"(libfontconfig\.so\..*)", R"(libfreetype\.so\..*)", R"(libharfbuzz\.so\..*)", R"(libfribidi\.so\..*)",
-    R"(libthai\.so\..*)", R"(libexpat\.so\..*)",
+    R"(libfontconfig\.so\..*)",
+    R"(libfreetype\.so\..*)",
+    R"(libharfbuzz\.so\..*)",
+    R"(libfribidi\.so\..*)",
+    R"(libthai\.so\..*)",
+    R"(libexpat\.so\..*)",
     // sound servers' clients
-    R"(libasound\.so\..*)", R"(libjack\.so\..*)", R"(libpulse.*)", R"(libpipewire-.*)",
+    R"(libasound\.so\..*)",
+    R"(libjack\.so\..*)",
+    R"(libpulse.*)",
+    R"(libpipewire-.*)",
     // base libraries of every desktop
-    R"(libz\.so\..*)", R"(libglib-2\.0\.so\..*)", R"(libgobject-2\.0\.so\..*)", R"(libgio-2\.0\.so\..*)",
-    R"(libcom_err\.so\..*)", R"(libgpg-error\.so\..*)", R"(libp11-kit\.so\..*)", R"(libusb-1\.0\.so\..*)",
-    R"(libuuid\.so\..*)", R"(libgmp\.so\..*)",
+    R"(libz\.so\..*)",
+    R"(libglib-2\.0\.so\..*)",
+    R"(libgobject-2\.0\.so\..*)",
+    R"(libgio-2\.0\.so\..*)",
+    R"(libcom_err\.so\..*)",
+    R"(libgpg-error\.so\..*)",
+    R"(libp11-kit\.so\..*)",
+    R"(libusb-1\.0\.so\..*)",
+    R"(libuuid\.so\..*)",
+    R"(libgmp\.so\..*)",
 };
 
 // Where the loader finds each library `file` needs, directly or not: from ldd.
@@ -125,8 +163,8 @@ RuntimeBundle collect_runtime(const QString& player, const QString& music_librar
     bundle.system_libraries = QStringList(system.begin(), system.end());
     bundle.system_libraries.sort();
     // What the listener's system must provide, for --list and for the curious.
-    bundle.files << RuntimeFile{QStringLiteral("system-libraries.txt"), {},
-                                (bundle.system_libraries.join('\n') + '\n').toUtf8(), false, false};
+    bundle.files << RuntimeFile{
+        QStringLiteral("system-libraries.txt"), {}, (bundle.system_libraries.join('\n') + '\n').toUtf8(), false, false};
     bundle.ok = true;
     return bundle;
 }

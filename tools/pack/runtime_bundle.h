@@ -15,8 +15,8 @@
 namespace quiltmark {
 
 struct RuntimeFile {
-    QString name;      // inside the runtime folder, '/' separated
-    QString source;    // the file to take, or empty when `content` is the file
+    QString name;   // inside the runtime folder, '/' separated
+    QString source; // the file to take, or empty when `content` is the file
     QByteArray content;
     bool executable = false;
     bool strip = false; // an ELF file whose symbols and debug information go

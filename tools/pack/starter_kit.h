@@ -9,7 +9,7 @@ namespace quiltmark {
 
 struct InitResult {
     bool ok = false;
-    QString error;      // what went wrong, for the user
+    QString error;       // what went wrong, for the user
     QStringList written; // files written, as paths
     QStringList kept;    // files beside the folder that existed already and were left alone
 };

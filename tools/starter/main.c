@@ -138,8 +138,7 @@ int main(int argc, char** argv)
             sigprocmask(SIG_SETMASK, &old, NULL);
             int raw = 0;
             pid_t done;
-            while ((done = waitpid(child, &raw, 0)) < 0 && errno == EINTR) {
-            }
+            while ((done = waitpid(child, &raw, 0)) < 0 && errno == EINTR) { }
             player = 0;
             status = done == child ? status_of(raw) : 1;
         }

@@ -96,7 +96,8 @@ static int name_is_safe(const char* name)
     for (const char* p = name;; ++p) {
         if (*p == '/' || *p == '\0') {
             const size_t len = (size_t)(p - component);
-            if (len == 0 || (len == 1 && component[0] == '.') || (len == 2 && component[0] == '.' && component[1] == '.'))
+            if (len == 0 || (len == 1 && component[0] == '.')
+                || (len == 2 && component[0] == '.' && component[1] == '.'))
                 return 0;
             if (*p == '\0')
                 return 1;
@@ -105,7 +106,7 @@ static int name_is_safe(const char* name)
         }
         const char c = *p;
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_'
-              || c == '+' || c == '-'))
+                || c == '+' || c == '-'))
             return 0;
     }
 }
@@ -140,8 +141,8 @@ struct entry {
 };
 
 /* Reads and checks the index; returns the entries (free them) or NULL. */
-static struct entry* read_index(int disk, const struct runtime_location* where, uint32_t* count, uint64_t* data_at,
-                                char* error, int error_size)
+static struct entry* read_index(
+    int disk, const struct runtime_location* where, uint32_t* count, uint64_t* data_at, char* error, int error_size)
 {
     unsigned char head[QM_RUNTIME_MAGIC_SIZE + 4];
     if (where->length < sizeof head || read_at(disk, head, sizeof head, where->offset) != 0
@@ -194,7 +195,7 @@ damaged:
  * returns its descriptor, with `*left` its size; empty entries are created in
  * passing. -1 when no entry is left, -2 on failure (message in `error`). */
 static int open_next(int folder, const struct entry* entries, uint32_t count, uint32_t* current, uint64_t* left,
-                     char* error, int error_size)
+    char* error, int error_size)
 {
     for (; *current < count; ++*current) {
         char name[QM_RUNTIME_MAX_NAME + 1];
@@ -212,8 +213,8 @@ static int open_next(int folder, const struct entry* entries, uint32_t count, ui
     return -1;
 }
 
-int unpack_runtime(int disk, const struct runtime_location* where, int folder, volatile sig_atomic_t* stop,
-                   char* error, int error_size)
+int unpack_runtime(int disk, const struct runtime_location* where, int folder, volatile sig_atomic_t* stop, char* error,
+    int error_size)
 {
     uint32_t count = 0;
     uint64_t at = 0;

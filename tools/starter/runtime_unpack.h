@@ -17,7 +17,7 @@ int find_runtime(int disk, struct runtime_location* where, char* error, int erro
  * new file (never an existing one, never through a link), in sub-folders made
  * with mode 0700. Stops early when `*stop` becomes non-zero (a signal arrived).
  * Returns 0, or -1 with a message in `error`. */
-int unpack_runtime(int disk, const struct runtime_location* where, int folder, volatile sig_atomic_t* stop,
-                   char* error, int error_size);
+int unpack_runtime(int disk, const struct runtime_location* where, int folder, volatile sig_atomic_t* stop, char* error,
+    int error_size);
 
 #endif
