@@ -1,17 +1,44 @@
 #include "platform/display_connection.h"
 
 #include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
 #include <xcb/xcb.h>
 
 namespace quiltmark {
 
-bool display_connection_lost()
+namespace {
+
+xcb_connection_t* qt_connection()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
+        return nullptr;
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+bool display_connection_lost()
+{
+    xcb_connection_t* connection = qt_connection();
+    return connection && xcb_connection_has_error(connection) != 0;
+}
+
+bool display_honours_window_shapes()
+{
+    xcb_connection_t* connection = qt_connection();
+    if (!connection || xcb_connection_has_error(connection) != 0)
+        return false;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+        return false;
+    // Newer Xwayland servers make themselves known by an extension of that name.
+    static const char kXwayland[] = "XWAYLAND";
+    const xcb_query_extension_cookie_t cookie = xcb_query_extension(connection, sizeof kXwayland - 1, kXwayland);
+    const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
+        xcb_query_extension_reply(connection, cookie, nullptr), &std::free);
+    return reply && !reply->present;
 }
 
 } // namespace quiltmark

@@ -1,10 +1,17 @@
 #pragma once
-// Whether the program's connection to its display is gone: the X server ended
-// or crashed under the running program. False on other platforms and while
-// the connection is fine. User-interface thread.
+// Facts about the program's connection to its display. User-interface thread.
 
 namespace quiltmark {
 
+// Whether the connection is gone: the X server ended or crashed under the running
+// program. False on other platforms and while the connection is fine.
 bool display_connection_lost();
+
+// Whether the program runs on an X server that cuts its windows to their shapes
+// on screen: a real X server, not Xwayland (whose Wayland compositor may draw the
+// whole window and ignore the shape). Xwayland is taken to be the X server in a
+// Wayland session (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland") and where the
+// server names itself so (its XWAYLAND extension). False on other platforms.
+bool display_honours_window_shapes();
 
 } // namespace quiltmark

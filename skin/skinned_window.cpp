@@ -1,6 +1,7 @@
 #include "skin/skinned_window.h"
 
 #include "controls/picture_box.h"
+#include "platform/display_connection.h"
 #include "platform/window_pointer.h"
 #include "skin/hot_areas.h"
 #include "skin/window_drag.h"
@@ -33,10 +34,15 @@ void SkinnedWindow::apply(LoadedSkin loaded)
     window_.setFixedSize(loaded.size);
     apply_window_shape(window_, loaded.region);
     // The picture fills the window from now on. Where the window system ignores the
-    // shape (a Wayland compositor), the cut-out pixels must stay unpainted, and so
-    // transparent: the picture is clipped to the shape and no background is filled.
-    // (A translucent window: set before the window is first shown, as loadskin is.)
-    window_.setAttribute(Qt::WA_TranslucentBackground);
+    // shape (a Wayland compositor, also under Xwayland), the cut-out pixels must stay
+    // unpainted, and so transparent: the picture is clipped to the shape and no
+    // background is filled. (A translucent window: set before the window is first
+    // shown, as loadskin is.) An X server cuts the window itself, and there the window
+    // stays opaque: a compositing manager gives a translucent top-level's frame a
+    // shadow only now and then, and may leave it on the desktop when it closes
+    // (xcompmgr with shadows).
+    if (!display_honours_window_shapes())
+        window_.setAttribute(Qt::WA_TranslucentBackground);
     image1_.setMask(window_.mask());
     window_.setAutoFillBackground(false);
     image1_.update();

@@ -106,11 +106,6 @@ INSTANTIATE_TEST_SUITE_P(Shadows, UnderCompositor,
         Compositor{"openbox_picom", DesktopHelper::picom_with_shadows, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Known fault, not yet mended: with openbox and xcompmgr -c, the NFO window's
-// shadow (and a dark box where the window was) stays on the desktop after most
-// closings, by key or by exit button. The hide animation and the window's opacity
-// are not the cause (the fault stays without either). Run with
-// --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_ShadowsUnderWindowManager, UnderCompositor,
+INSTANTIATE_TEST_SUITE_P(ShadowsUnderWindowManager, UnderCompositor,
     ::testing::Values(Compositor{"openbox_xcompmgr", DesktopHelper::xcompmgr_with_shadows, true}),
     [](const auto& info) { return std::string(info.param.name); });
