@@ -3,7 +3,9 @@
 // lies outside the scratch folder, the archive copy is gone, and no file whose
 // CRC check failed is left. A name may come back: a later entry of the same name
 // that unpacks cleanly, or a folder that a later entry's path needs, may stand
-// where a failed file was; only a failed name's last word counts.
+// where a failed file was; only a failed name's last word counts. The music
+// library's entry is unpacked first, as the early start asks: it is handed on
+// whole, before any other entry is unpacked.
 #include "disk/archive_trailer.h"
 #include "disk/resource_archive.h"
 #include "platform/error.h"
@@ -53,9 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString resources = scratch->file(QStringLiteral("QTX1A2"));
     check(QDir().mkdir(resources));
     QHash<QString, bool> last_crc_ok;
+    int files_ended = 0;
+    const FirstEntry library{QStringLiteral("bassmod.dll"), [&](const QString& path) {
+                                 check(files_ended == 1);
+                                 check(QFileInfo(path).isFile());
+                                 check(QFileInfo(path).absolutePath() == QFileInfo(resources).absoluteFilePath());
+                             }};
     try {
-        const UnpackResult result = unpack_resources(scratch->file(QStringLiteral("disk")), resources,
-            [&](const QString& name, bool crc_ok) { last_crc_ok.insert(name, crc_ok); });
+        const UnpackResult result = unpack_resources(
+            scratch->file(QStringLiteral("disk")), resources,
+            [&](const QString& name, bool crc_ok) {
+                ++files_ended;
+                last_crc_ok.insert(name, crc_ok);
+            },
+            nullptr, &library);
         check(result == UnpackResult::Done);
     } catch (const QuiltError&) {
     }
