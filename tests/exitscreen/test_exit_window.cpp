@@ -1,7 +1,7 @@
 // The exit window: translucent from its creation, closed by a typed key or a left
 // press, fading out with the music, then the music paused and the start volume back.
 // Also the NFO window's translucency at its creation.
-#include "fading_fixture.h"
+#include "tests/mainwindow/fading_fixture.h"
 
 #include "controls/animation_effect.h"
 #include "controls/picture_box.h"
