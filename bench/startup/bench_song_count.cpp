@@ -110,12 +110,6 @@ int main(int argc, char** argv)
     }
     XCloseDisplay(display);
 
-    auto median_of = [](const std::vector<Run>& v, double Run::*value) {
-        std::vector<double> values;
-        for (const Run& r : v)
-            values.push_back(r.*value);
-        return median(values);
-    };
     const double t_few = median_of(few, &Run::ready_ms);
     const double t_many = median_of(lots, &Run::ready_ms);
     if (t_few <= 0 || t_many < 0) {

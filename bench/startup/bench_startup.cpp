@@ -58,14 +58,8 @@ int main(int argc, char** argv)
     const CpuTicks ticks_after = cpu_ticks();
     XCloseDisplay(display);
 
-    auto median_of = [](const std::vector<Run>& v, auto value) {
-        std::vector<double> values;
-        for (const Run& r : v)
-            values.push_back(value(r));
-        return median(values);
-    };
-    const double p = median_of(player, [](const Run& r) { return r.ready_ms; });
-    const double b = median_of(bare, [](const Run& r) { return r.ready_ms; });
+    const double p = median_of(player, &Run::ready_ms);
+    const double b = median_of(bare, &Run::ready_ms);
     if (p < 0 || b <= 0) {
         std::fprintf(stderr, "bench_startup: a program did not become ready in time\n");
         return 1;
@@ -86,10 +80,10 @@ int main(int argc, char** argv)
     std::printf("  %-28s %7.1f\n", "ready (mapped, music heard)", p);
     std::printf("  %-28s %7.1f\n", "bare window mapped", b);
 
-    const double cpu_player = median_of(player, [](const Run& r) { return r.cpu_ms; });
-    const double cpu_bare = median_of(bare, [](const Run& r) { return r.cpu_ms; });
-    const double main_player = median_of(player, [](const Run& r) { return r.main_cpu_ms; });
-    const double main_bare = median_of(bare, [](const Run& r) { return r.main_cpu_ms; });
+    const double cpu_player = median_of(player, &Run::cpu_ms);
+    const double cpu_bare = median_of(bare, &Run::cpu_ms);
+    const double main_player = median_of(player, &Run::main_cpu_ms);
+    const double main_bare = median_of(bare, &Run::main_cpu_ms);
     std::printf("CPU time used by ready, ms: disk %.0f (main thread %.1f), bare window %.0f (main thread %.1f)\n",
         cpu_player, main_player, cpu_bare, main_bare);
 

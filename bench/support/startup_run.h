@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <ctime>
 #include <map>
 #include <poll.h>
@@ -112,4 +113,14 @@ inline double median(std::vector<double> values)
     values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
     std::sort(values.begin(), values.end());
     return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// The median of one figure of every run: a member (&Run::ready_ms) or a function of a run.
+template <typename Figure>
+double median_of(const std::vector<Run>& runs, Figure figure)
+{
+    std::vector<double> values;
+    for (const Run& run : runs)
+        values.push_back(std::invoke(figure, run));
+    return median(values);
 }
