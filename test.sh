@@ -47,6 +47,14 @@ else
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0:verify_asan_link_order=0:log_path=$reports/asan"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
   export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+  # Without a session bus, libdbus starts one through X11 autolaunch: the player
+  # forks, and under the sanitizers a child forked while another thread holds the
+  # sanitizer allocator's lock can hang before its exec, and the player's start
+  # with it. A bus address that fails at once spares the fork; the tests that need
+  # a bus start their own (dbus-run-session).
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$PWD/build-asan/no-session-bus"
+  fi
 fi
 # Whole-program tests need a real X server; widget tests choose offscreen themselves.
 status=0
