@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -111,11 +110,14 @@ std::optional<zip_uint64_t> find_entry(zip_t* archive, zip_int64_t count, const 
     return found;
 }
 
-bool same_name(zip_t* archive, zip_uint64_t a, zip_uint64_t b)
+// Where entry `index` would be written (a clean path), or an empty string for a
+// name that is never unpacked.
+QString entry_path(zip_t* archive, zip_uint64_t index, const QDir& target)
 {
-    const char* name_a = zip_get_name(archive, a, ZIP_FL_ENC_GUESS);
-    const char* name_b = zip_get_name(archive, b, ZIP_FL_ENC_GUESS);
-    return name_a && name_b && std::strcmp(name_a, name_b) == 0;
+    const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (!raw_name || !is_safe_entry_name(QString::fromUtf8(raw_name)))
+        return {};
+    return QDir::cleanPath(target.filePath(QString::fromUtf8(raw_name).replace(QLatin1Char('\\'), QLatin1Char('/'))));
 }
 
 } // namespace
@@ -154,11 +156,12 @@ bool extract_zip(
         if (!written.isEmpty() && first->written)
             first->written(written);
     }
+    // Other entries that land on its file must not touch it once it is in use (a
+    // loaded library); in the archive's order it would have replaced theirs anyway.
+    const QString first_path = first_index ? entry_path(archive.get(), *first_index, target) : QString();
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        // Earlier entries of the same name would only be overwritten by it; once
-        // it is in use (a loaded library) they must not touch its file at all.
-        if (first_index && (index == *first_index || same_name(archive.get(), index, *first_index)))
+        if (first_index == index || (!first_path.isEmpty() && entry_path(archive.get(), index, target) == first_path))
             continue;
         extract_entry(archive.get(), index, target, archive_path, on_end);
     }

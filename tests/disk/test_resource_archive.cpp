@@ -96,7 +96,7 @@ TEST(ZipExtract, FirstEntryComesBeforeAllOthersAndNothingWritesItAgain)
     const QString zip = temp.path() + "/first.zip";
     write_zip(zip,
         {{"lib.so", "older copy"}, {"a.ini", "a"}, {"skin/", {}, true}, {"skin/b.bmp", "b"}, {"LIB.SO", "the library"},
-            {"c.ini", "c"}});
+            {"./LIB.SO", "a later copy on the same file"}, {"c.ini", "c"}});
     const QString out = temp.path() + "/out";
     QDir().mkpath(out);
     QStringList order;
@@ -108,7 +108,7 @@ TEST(ZipExtract, FirstEntryComesBeforeAllOthersAndNothingWritesItAgain)
     ASSERT_TRUE(extract_zip(
         zip, out, [&](const QString& n, bool) { order << n; }, &first));
     EXPECT_EQ(order, (QStringList{"LIB.SO", "written:LIB.SO", "lib.so", "a.ini", "skin/b.bmp", "c.ini"}))
-        << "the last entry of that name in any case, then the others in the archive's order";
+        << "the last entry of that name in any case, then the others in the archive's order, none on its file";
     EXPECT_EQ(seen_when_written, "the library");
     EXPECT_EQ(read_file(out + "/LIB.SO"), "the library");
     EXPECT_EQ(read_file(out + "/lib.so"), "older copy") << "another file on a case-sensitive system";
@@ -118,7 +118,7 @@ TEST(ZipExtract, FirstEntryComesBeforeAllOthersAndNothingWritesItAgain)
     QStringList names;
     ASSERT_TRUE(extract_zip(
         zip, out, [&](const QString& n, bool) { names << n; }, &missing));
-    EXPECT_EQ(names.size(), 5);
+    EXPECT_EQ(names.size(), 6);
 }
 
 TEST(ZipExtract, HostileNamesAndLinksNeverLandOutside)
