@@ -1,5 +1,7 @@
 #include "app/session_platform.h"
 
+#include "platform/system_info.h"
+
 #include <QtGlobal>
 
 namespace quiltmark {
@@ -8,9 +10,7 @@ std::optional<QByteArray> platform_for_session(const std::function<QByteArray(co
 {
     if (!environment("QT_QPA_PLATFORM").isEmpty())
         return std::nullopt;
-    const bool wayland_session =
-        !environment("WAYLAND_DISPLAY").isEmpty() || environment("XDG_SESSION_TYPE") == "wayland";
-    if (!wayland_session)
+    if (!is_wayland_session(environment))
         return std::nullopt;
     return QByteArray("xcb;wayland");
 }

@@ -1,5 +1,7 @@
 #include "platform/display_connection.h"
 
+#include "platform/system_info.h"
+
 #include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
@@ -31,7 +33,7 @@ bool display_honours_window_shapes()
     xcb_connection_t* connection = qt_connection();
     if (!connection || xcb_connection_has_error(connection) != 0)
         return false;
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+    if (is_wayland_session())
         return false;
     // Newer Xwayland servers make themselves known by an extension of that name.
     static const char kXwayland[] = "XWAYLAND";

@@ -17,6 +17,16 @@ QString system_temp_folder()
     return path;
 }
 
+bool is_wayland_session(const std::function<QByteArray(const char*)>& environment)
+{
+    return !environment("WAYLAND_DISPLAY").isEmpty() || environment("XDG_SESSION_TYPE") == "wayland";
+}
+
+bool is_wayland_session()
+{
+    return is_wayland_session([](const char* name) { return qgetenv(name); });
+}
+
 bool translucency_available()
 {
     if (translucency_override >= 0)
