@@ -116,9 +116,14 @@ private:
         if (event->buttons() != Qt::NoButton || receiver == window_.get())
             return;
         const QPoint global = event->globalPosition().toPoint();
-        // A move handed on to a parent arrives again; take it once.
-        if (event->timestamp() != 0 && event->timestamp() == last_timestamp_ && global == pointer_)
+        // A move handed on to a parent arrives again, as a copy for the parent;
+        // take it once. (Its time stamp alone cannot tell: a move in the first
+        // millisecond of the program has the stamp 0, as have moves made up by
+        // hand.)
+        if (event->timestamp() == last_timestamp_ && global == pointer_ && last_receiver_
+            && receiver->isAncestorOf(last_receiver_))
             return;
+        last_receiver_ = receiver;
         last_timestamp_ = event->timestamp();
         pointer_ = global;
         if (!hints_enabled)
@@ -205,6 +210,7 @@ private:
     QTimer hide_timer_;
     QPointer<QWidget> hovered_;
     QPoint pointer_;
+    QPointer<QWidget> last_receiver_;
     quint64 last_timestamp_ = 0;
     std::unique_ptr<FlatHintWindow> window_;
 };

@@ -1,7 +1,9 @@
 #include "controls/flat_hint.h"
 #include "controls/flat_hint_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
@@ -165,6 +167,19 @@ TEST_F(HintFixture, NoHintWithoutText)
     QTest::mouseMove(child, QPoint(50, 50));
     QTest::qWait(FlatHint::kHintPauseMs + 300);
     EXPECT_EQ(FlatHint::active_hint_window(), nullptr);
+}
+
+// A widget that does not take a move hands it on to its parent, which has no
+// hint; the move is still over the child. Moves made in the program's first
+// millisecond carry the time stamp 0, as does this one.
+TEST_F(HintFixture, AMoveHandedOnToTheParentKeepsTheChildsHint)
+{
+    child->setMouseTracking(true); // a move without buttons reaches it and goes on
+    const QPoint local(50, 50);
+    QMouseEvent move(QEvent::MouseMove, local, child->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    ASSERT_EQ(move.timestamp(), 0u);
+    QApplication::sendEvent(child, &move);
+    EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, 5000));
 }
 
 TEST(FlatHintComponent, TheFirstComponentGivesTheLookAndFontsAreCopied)

@@ -107,7 +107,9 @@ TEST_F(StaleFolders, AKilledPlayersFolderGoesALivingPlayersAndAFolderWithoutMark
     // Once its player is killed, the living one's folder goes at the next start.
     living.kill();
     EXPECT_EQ(remove_stale_resource_folders(temp()), QStringList{QFileInfo(living.folder()).fileName()});
-    EXPECT_EQ(qtx_entries(), QStringList({QFileInfo(own).fileName(), "QTXDECOY"}));
+    QStringList left{QFileInfo(own).fileName(), "QTXDECOY"};
+    left.sort(); // as qtx_entries() lists them: the own folder's name is random
+    EXPECT_EQ(qtx_entries(), left);
     delete_folder_tree(own);
 }
 
