@@ -4,6 +4,7 @@
 #include "musiclib/engine_internal.h"
 #include "musiclib/module_file.h"
 #include "musiclib/null_log.h"
+#include "musiclib/vector_state.h"
 
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_ext.hpp>
@@ -56,6 +57,7 @@ int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uin
     openmpt::ext::interactive* interactive = nullptr;
     try {
         NullLog null_log;
+        clear_upper_vector_state(); // as the calling thread left it
         module = std::make_unique<openmpt::module_ext>(data.data(), data.size(), null_log);
         apply_playback_settings(*module, settings);
         interactive = static_cast<openmpt::ext::interactive*>(module->get_interface(openmpt::ext::interactive_id));

@@ -2,6 +2,7 @@
 #include "musiclib/engine.h"
 
 #include "musiclib/engine_internal.h"
+#include "musiclib/vector_state.h"
 
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_ext.hpp>
@@ -16,6 +17,7 @@ namespace quiltmark {
 
 void Engine::render_callback(std::uint8_t* stream, int length)
 {
+    clear_upper_vector_state(); // SDL's thread starts as the program's left it
     const auto started = std::chrono::steady_clock::now();
     PendingSyncs pending;
     std::size_t frames = 0;

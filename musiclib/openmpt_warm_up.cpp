@@ -1,6 +1,7 @@
 #include "musiclib/openmpt_warm_up.h"
 
 #include "musiclib/null_log.h"
+#include "musiclib/vector_state.h"
 
 #include <libopenmpt/libopenmpt.hpp>
 
@@ -53,7 +54,10 @@ void begin_openmpt_warm_up()
     if (warm_up_thread)
         return;
     try {
-        warm_up_thread = new std::thread([] { warm_up_openmpt(); });
+        warm_up_thread = new std::thread([] {
+            clear_upper_vector_state(); // as the thread that loads the library left it
+            warm_up_openmpt();
+        });
     } catch (const std::system_error&) {
         // No thread to spare: the first load does the work itself.
     } catch (const std::bad_alloc&) {
