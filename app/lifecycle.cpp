@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace quiltmark {
 
@@ -52,6 +53,23 @@ UnpackResult fill_resource_folder(const QString& folder)
     if (previewed_folder().isEmpty())
         return unpack_resources(disk_file_path(), folder, {});
     return copy_previewed_folder(folder);
+}
+
+// The main window's skin: as the worker read it, when it read the same file for
+// a fresh window (its error too), else read here.
+void load_main_skin(TForm1& form, std::optional<EarlyUnpack>& early)
+{
+    const QString path = resource_file(QString::fromLatin1(kMainSkinFileName));
+    if (early && early->main_skin_path == path && form.skinned.skin.areas == HotAreaTable{}) {
+        if (early->main_skin_error)
+            std::rethrow_exception(std::exchange(early->main_skin_error, nullptr));
+        if (early->main_skin) {
+            form.skinned.apply(std::move(*early->main_skin));
+            early->main_skin.reset();
+            return;
+        }
+    }
+    form.skinned.loadskin(path);
 }
 
 // The start-up sequence, from the unpack to the volume ramp; an error raised by
@@ -76,7 +94,7 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     set_window_icon(resource_file(QStringLiteral("icon.png")));
 
     // The main window's skin, then the skin menu.
-    form.skinned.loadskin(resource_file(QStringLiteral("mainskin.ini")));
+    load_main_skin(form, early);
     startup_milestone(StartupMilestone::SkinLoaded);
     build_skin_menu(form);
 
@@ -111,6 +129,7 @@ StartUp start_up_from_unpack(TForm1& form, std::optional<EarlyUnpack>& early)
     if (s.fade_available) {
         startup_milestone(StartupMilestone::WindowShown);
         fade_in_main_window(form);
+        continue_early_unpack(); // the other windows' pictures and the skin folders
     } else {
         s.exit_layered = false;
         s.nfo_layered = false;
@@ -193,6 +212,7 @@ int run_player()
     }
     // An error in a window's creation handler (a broken skin) is shown, and the
     // program goes on with that window as far as it was set up.
+    wait_for_whole_unpack(); // the other windows read their skins
     auto form2 = std::make_unique<TForm2>();
     run_handler([&] { nfo_window_create(*form2); });
     auto form4 = std::make_unique<TForm4>();

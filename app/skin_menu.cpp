@@ -1,4 +1,5 @@
 #include "app/skin_menu.h"
+#include "disk/early_start.h"
 
 #include "app/application.h"
 #include "exitscreen/tform4.h"
@@ -70,6 +71,7 @@ void do_change_skin(TForm1& form, const QAction& item)
 
 void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing)
 {
+    wait_for_whole_unpack(); // a skin folder, or the other windows' pictures
     TForm2* nfo = TForm2::instance();
     TForm4* exit_window = TForm4::instance();
     load_skin_folder({&form.skinned, nfo ? &nfo->skinned : nullptr, exit_window ? &exit_window->skinned : nullptr},

@@ -7,11 +7,15 @@
 #include "musicbinding/bassmod_dynamic.h"
 #include "platform/dynamic_module.h"
 #include "platform/file_lookup.h"
+#include "platform/ini_file.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
+#include "skin/skin_loader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <condition_variable>
 #include <memory>
@@ -30,9 +34,15 @@ struct Worker {
     QString temp_folder;
     DynamicModule music_library; // the worker's own hold, until released
     std::mutex mutex;
-    std::condition_variable step_done;
-    bool unpacked = false;     // guarded by mutex
-    bool library_done = false; // guarded by mutex
+    std::condition_variable changed;
+    // What the worker has done, guarded by mutex:
+    bool unpacked = false;     // the start-up's files, handed over
+    bool library_done = false; // the music library loaded, or found it could not be
+    bool rest_done = false;    // every file unpacked, or left out because the program ends
+    // What the start-up allows, guarded by mutex:
+    bool library_allowed = false; // the application object exists
+    bool rest_allowed = false;    // the main window has shown
+    bool stopping = false;        // the program ends: nothing more is unpacked
 
     void join()
     {
@@ -42,26 +52,28 @@ struct Worker {
         });
     }
 
-    void wait_for_unpack()
+    // Waits until `done` (or the worker has ended).
+    void wait_for(bool Worker::*done)
     {
         std::unique_lock lock(mutex);
-        step_done.wait(lock, [this] { return unpacked; });
+        changed.wait(lock, [this, done] { return this->*done || !thread.joinable(); });
     }
 
-    // Returns at once when the worker never ran.
-    void wait_for_library()
-    {
-        std::unique_lock lock(mutex);
-        step_done.wait(lock, [this] { return library_done || !thread.joinable(); });
-    }
-
-    void tell(bool Worker::*step)
+    void tell(bool Worker::*done)
     {
         {
             std::lock_guard lock(mutex);
-            this->*step = true;
+            this->*done = true;
         }
-        step_done.notify_all();
+        changed.notify_all();
+    }
+
+    // The worker's own wait for what the start-up allows; false when the program ends.
+    bool wait_until(bool Worker::*allowed)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this, allowed] { return this->*allowed || rest_allowed || stopping; });
+        return !stopping;
     }
 };
 
@@ -80,43 +92,131 @@ QString own_disk_path()
     return n > 0 ? QFile::decodeName(QByteArray(buffer, static_cast<int>(n))) : QString();
 }
 
-// The worker's steps: the unpack, handed over as soon as it is done; the music
-// library, unpacked before everything else and loaded at once, so that its load
-// and the music engine's warm-up run while the rest is unpacked; and last the
-// removal of the resource folders that killed players left, which nothing waits for.
+// Whether a file of the archive, by its clean name, is left until the main window
+// has shown: a file in a folder (the skins to switch to) or a picture (the NFO
+// and exit windows'), but never one of the pictures that `main_skin` names.
+bool unpacked_later(const QString& name, const QStringList& main_pictures)
+{
+    if (main_pictures.contains(name, Qt::CaseInsensitive))
+        return false;
+    if (name.contains(QLatin1Char('/')))
+        return true;
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return suffix == QLatin1String("bmp") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+}
+
+// The pictures the main window's skin description names, as clean names under
+// `folder`, the skin loader's way (letters compared without regard to case).
+QStringList main_skin_pictures(const QString& folder, const QString& description)
+{
+    QStringList names;
+    const IniFile ini = IniFile::load(description);
+    const QString skin_folder = skin_folder_of(description);
+    for (const char* key : {"MouseUpBitmap", "MouseOnBitmap", "MouseDownBitmap", "MaskBitmap"}) {
+        QString joined = skin_picture_name(ini, skin_folder, QString::fromLatin1(key)).joined;
+        joined.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        names << QDir(folder).relativeFilePath(QDir::cleanPath(joined));
+    }
+    return names;
+}
+
+// The worker's steps:
+// - the music library and the main window's skin description, unpacked first;
+// - the start-up's files (everything but the pictures of the other windows and
+//   the skin folders), and the main window's skin read from them; handed over;
+// - once the application object exists, the music library loaded (the loader's
+//   lock would hold up Qt's own loading of its plugins before), which begins the
+//   music engine's warm-up;
+// - once the main window has shown, the rest of the files;
+// - last the removal of the resource folders that killed players left, which
+//   nothing waits for.
 void run(Worker& work)
 {
-    EarlyUnpack& unpack = *work.unpack;
-    unpack.resource_folder = create_resource_folder();
+    const QString disk_path = work.unpack->disk_path;
+    const QString folder = create_resource_folder();
+    work.unpack->resource_folder = folder; // read by the start-up only once told
+    const QString library_name = QString::fromLatin1(kMusicLibraryFileName);
+
+    QString library_path; // written whole, first
     // Once told, the library is the start-up's to release: the worker leaves it alone.
     bool library_told = false;
-    const FirstEntry library{QString::fromLatin1(kMusicLibraryFileName), [&work, &library_told](const QString& path) {
-                                 work.music_library.open(path);
-                                 library_told = true;
-                                 work.tell(&Worker::library_done);
-                             }};
-    try {
-        unpack.result = unpack_resources(unpack.disk_path, unpack.resource_folder, {}, nullptr, &library);
-    } catch (...) {
-        unpack.error = std::current_exception();
-    }
-    // Read before the hand-over: the start-up takes `unpack` once told.
-    const bool load_library = !unpack.error && unpack.result == UnpackResult::Done;
-    const QString folder = unpack.resource_folder;
-    work.tell(&Worker::unpacked);
-    if (!library_told) { // not unpacked first: missing, or not written whole
-        if (load_library)
-            work.music_library.open(resolve_nocase(add_backslash(folder), QString::fromLatin1(kMusicLibraryFileName)));
+    const auto load_library = [&](const QString& path) {
+        if (library_told)
+            return;
+        if (!path.isEmpty() && work.wait_until(&Worker::library_allowed))
+            work.music_library.open(path);
+        library_told = true;
         work.tell(&Worker::library_done);
+    };
+
+    bool handed_over = false;
+    const auto hand_over = [&](UnpackResult result, std::exception_ptr error) {
+        EarlyUnpack& unpack = *work.unpack;
+        unpack.result = result;
+        unpack.error = error;
+        handed_over = true;
+        work.tell(&Worker::unpacked);
+    };
+
+    QStringList main_pictures;
+    UnpackOrder order;
+    order.first = {{library_name, [&](const QString& path) { library_path = path; }},
+        {QString::fromLatin1(kMainSkinFileName),
+            [&](const QString& path) { main_pictures = main_skin_pictures(folder, path); }}};
+    order.later = [&](const QString& name) { return unpacked_later(name, main_pictures); };
+    order.before_later = [&] {
+        EarlyUnpack& unpack = *work.unpack;
+        unpack.main_skin_path = resolve_nocase(folder, QString::fromLatin1(kMainSkinFileName));
+        try {
+            unpack.main_skin = load_skin_description(unpack.main_skin_path, HotAreaTable{});
+        } catch (...) {
+            unpack.main_skin_error = std::current_exception();
+        }
+        hand_over(UnpackResult::Done, nullptr);
+        load_library(library_path);
+        return work.wait_until(&Worker::rest_allowed);
+    };
+
+    UnpackResult result = UnpackResult::ErrorWriting;
+    std::exception_ptr error;
+    try {
+        result = unpack_resources(disk_path, folder, {}, nullptr, &order);
+    } catch (...) {
+        error = std::current_exception();
     }
+    if (!handed_over)
+        hand_over(result, error);
+    // Not unpacked first (missing, or not written whole), or no archive to unpack.
+    if (!error && result == UnpackResult::Done)
+        load_library(resolve_nocase(add_backslash(folder), library_name));
+    else
+        load_library(QString());
+    work.tell(&Worker::rest_done);
     remove_stale_resource_folders(work.temp_folder);
+}
+
+// Tells the worker the program ends (it unpacks nothing more) and waits for it.
+void stop_worker()
+{
+    {
+        std::lock_guard lock(worker->mutex);
+        worker->stopping = true;
+    }
+    worker->changed.notify_all();
+    worker->join();
+}
+
+void allow(bool Worker::*step)
+{
+    if (worker)
+        worker->tell(step);
 }
 
 void abandon()
 {
     if (!worker || std::this_thread::get_id() == worker->thread.get_id())
         return;
-    worker->join();
+    stop_worker();
     worker->music_library.close();
     if (worker->unpack) {
         delete_folder_tree(worker->unpack->resource_folder);
@@ -171,8 +271,7 @@ std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QStr
 {
     if (!worker || !worker->unpack)
         return std::nullopt;
-    if (worker->thread.joinable())
-        worker->wait_for_unpack();
+    worker->wait_for(&Worker::unpacked);
     if (worker->unpack->disk_path != disk_path || worker->temp_folder != temp_folder) {
         abandon();
         return std::nullopt;
@@ -182,20 +281,33 @@ std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QStr
     return taken;
 }
 
+void allow_early_library_load() { allow(&Worker::library_allowed); }
+
 bool release_early_music_library()
 {
     if (!worker)
         return false;
-    worker->wait_for_library();
+    allow(&Worker::library_allowed);
+    worker->wait_for(&Worker::library_done);
     const bool held = worker->music_library.is_open();
     worker->music_library.close();
     return held;
 }
 
+void continue_early_unpack() { allow(&Worker::rest_allowed); }
+
+void wait_for_whole_unpack()
+{
+    if (!worker)
+        return;
+    allow(&Worker::rest_allowed);
+    worker->wait_for(&Worker::rest_done);
+}
+
 void end_early_start()
 {
     if (worker)
-        worker->join();
+        stop_worker();
 }
 
 } // namespace quiltmark

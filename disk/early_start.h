@@ -2,16 +2,19 @@
 // The part of the start-up that needs no window system, begun on a worker
 // thread before the application object exists, so that it runs while Qt
 // connects to the display and loads its plugins: the resource folder is
-// created and the archive unpacked into it. The music library is unpacked
-// first and loaded (with the libraries it links) as soon as it is written, so
-// that its load, and the music engine's warm-up that begins with it, run while
-// the rest is unpacked, and loading it in its own step finds it in memory.
-// Last, it removes the resource folders that players which were killed left in
-// the temporary folder; nothing waits for that. Nothing of it is seen before
-// its own step: the start-up takes the unpack's results at the unpack step and
-// reports them there, in the usual order; the worker may still be loading the
-// library then, which the library's own step waits for.
+// created and the archive unpacked into it, the files the start-up reads before
+// the main window shows first. The main window's skin is read from them on the
+// worker, and then they are handed over. Once the application object exists
+// the worker loads the music library (with the libraries it links), which
+// begins the music engine's warm-up, so that loading it in its own step finds
+// it in memory. The rest of the files (the other windows' pictures, the skin
+// folders) follows once the main window has shown; whatever reads them waits
+// for it. Last, it removes the resource folders that players which were killed
+// left in the temporary folder; nothing waits for that. Nothing of it is seen
+// before its own step: the start-up takes the unpack's results at the unpack
+// step and reports them there, in the usual order.
 #include "disk/resource_archive.h"
+#include "skin/skin_loader.h"
 
 #include <QString>
 #include <exception>
@@ -25,6 +28,11 @@ struct EarlyUnpack {
     QString resource_folder;
     UnpackResult result = UnpackResult::ErrorWriting;
     std::exception_ptr error; // the unpack step's own error, raised again where it belongs
+    // The main window's skin as read on the worker from `main_skin_path`, with a
+    // fresh window's hot areas, or the error that reading it raised.
+    QString main_skin_path;
+    std::optional<LoadedSkin> main_skin;
+    std::exception_ptr main_skin_error;
 
     // The unpack step's outcome: rethrows the unpack's error, or returns its result.
     UnpackResult finish() const;
@@ -43,14 +51,26 @@ void begin_early_start();
 // the work itself.
 std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QString& temp_folder);
 
+// Lets the worker load the music library: call once the application object
+// exists (until then the loader's lock would hold up Qt's loading of its plugins).
+void allow_early_library_load();
+
 // Waits until the worker has loaded the music library (or found it could not)
-// and lets go of it. Call once the library's own load has run (it then holds
-// the library) and before the resource folder is deleted. True when the worker
-// had loaded it. Does not wait for the worker's last step, the removal of
-// resource folders that killed players left (disk/stale_folders.h).
+// and lets go of it; allows the load first. Call once the library's own load
+// has run (it then holds the library) and before the resource folder is
+// deleted. True when the worker had loaded it.
 bool release_early_music_library();
 
-// Waits for the worker to end. Call in the clean-up.
+// Lets the worker unpack the rest of the files: call once the main window has shown.
+void continue_early_unpack();
+
+// Lets the worker unpack the rest of the files and waits until they are all
+// written. Call before reading any file that is not one of the start-up's (a
+// skin folder, the other windows' skins). Returns at once without a worker.
+void wait_for_whole_unpack();
+
+// Tells the worker the program ends (what it has not unpacked yet stays
+// unpacked) and waits for it to end. Call in the clean-up.
 void end_early_start();
 
 } // namespace quiltmark

@@ -43,7 +43,7 @@ CopyStats copy_archive(QFile& disk, QFile& copy, std::uint32_t length)
 } // namespace
 
 UnpackResult unpack_resources(const QString& disk_path, const QString& resource_folder, const UnzipEndHandler& on_end,
-    CopyStats* stats, const FirstEntry* first)
+    CopyStats* stats, const UnpackOrder* order)
 {
     QFile disk(disk_path);
     if (!disk.open(QIODevice::ReadOnly))
@@ -78,7 +78,7 @@ UnpackResult unpack_resources(const QString& disk_path, const QString& resource_
 
     // Extraction runs to its end here; the events it queued are handled before the
     // start-up goes on. Unpacker errors are dropped: missing files fail where used.
-    extract_zip(copy_path, resource_folder, on_end, first);
+    extract_zip(copy_path, resource_folder, on_end, order);
     // (On a worker thread the start-up handles them once it takes the result.)
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         QCoreApplication::processEvents();

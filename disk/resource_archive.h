@@ -31,9 +31,9 @@ struct CopyStats {
 // short write, and a length that is a multiple of 20000 ends with one more pass
 // that requests, reads and writes 0 bytes. An offset beyond the end of the file
 // gives an empty copy. Throws QuiltError ("I/O error 131") when the trailer cannot be read or holds a
-// position at or above 2^31. `on_end` receives each unpacked file; `first` is
-// unpacked before the others (see extract_zip).
+// position at or above 2^31. `on_end` receives each unpacked file; `order`, if
+// given, is the order of the entries (see extract_zip).
 UnpackResult unpack_resources(const QString& disk_path, const QString& resource_folder, const UnzipEndHandler& on_end,
-    CopyStats* stats = nullptr, const FirstEntry* first = nullptr);
+    CopyStats* stats = nullptr, const UnpackOrder* order = nullptr);
 
 } // namespace quiltmark

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -120,6 +121,17 @@ QString entry_path(zip_t* archive, zip_uint64_t index, const QDir& target)
     return QDir::cleanPath(target.filePath(QString::fromUtf8(raw_name).replace(QLatin1Char('\\'), QLatin1Char('/'))));
 }
 
+// Makes the folder that entry `index`, to be written to `path` (entry_path),
+// lands in, as unpacking it would.
+void make_entry_folder(zip_t* archive, zip_uint64_t index, const QString& path)
+{
+    if (is_symlink_entry(archive, index))
+        return;
+    const QString parent = QFileInfo(path).path();
+    if (!QFileInfo(parent).isSymLink())
+        QDir().mkpath(parent);
+}
+
 } // namespace
 
 bool is_safe_entry_name(const QString& name)
@@ -140,7 +152,7 @@ bool is_safe_entry_name(const QString& name)
 }
 
 bool extract_zip(
-    const QString& archive_path, const QString& target_folder, const UnzipEndHandler& on_end, const FirstEntry* first)
+    const QString& archive_path, const QString& target_folder, const UnzipEndHandler& on_end, const UnpackOrder* order)
 {
     int error = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
@@ -149,22 +161,44 @@ bool extract_zip(
         return false;
     const QDir target(target_folder);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    const std::optional<zip_uint64_t> first_index =
-        first ? find_entry(archive.get(), count, first->name) : std::nullopt;
-    if (first_index) {
-        const QString written = extract_entry(archive.get(), *first_index, target, archive_path, on_end);
-        if (!written.isEmpty() && first->written)
-            first->written(written);
+
+    std::vector<zip_uint64_t> first_indices;
+    QStringList first_paths;
+    for (const FirstEntry& first : order ? order->first : std::vector<FirstEntry>{}) {
+        const std::optional<zip_uint64_t> index = find_entry(archive.get(), count, first.name);
+        if (!index || std::find(first_indices.begin(), first_indices.end(), *index) != first_indices.end())
+            continue;
+        const QString written = extract_entry(archive.get(), *index, target, archive_path, on_end);
+        if (!written.isEmpty() && first.written)
+            first.written(written);
+        first_indices.push_back(*index);
+        first_paths << entry_path(archive.get(), *index, target);
     }
-    // Other entries that land on its file must not touch it once it is in use (a
-    // loaded library); in the archive's order it would have replaced theirs anyway.
-    const QString first_path = first_index ? entry_path(archive.get(), *first_index, target) : QString();
+    // Other entries that land on a first one's file must not touch it once it is
+    // in use (a loaded library).
+    const auto on_a_first_file = [&](zip_uint64_t index) {
+        return std::find(first_indices.begin(), first_indices.end(), index) != first_indices.end()
+            || (!first_paths.isEmpty() && first_paths.contains(entry_path(archive.get(), index, target)));
+    };
+    std::vector<zip_uint64_t> later;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        if (first_index == index || (!first_path.isEmpty() && entry_path(archive.get(), index, target) == first_path))
+        if (on_a_first_file(index))
             continue;
+        if (order && order->later) {
+            const QString path = entry_path(archive.get(), index, target);
+            if (!path.isEmpty() && order->later(target.relativeFilePath(path))) {
+                later.push_back(index);
+                make_entry_folder(archive.get(), index, path);
+                continue;
+            }
+        }
         extract_entry(archive.get(), index, target, archive_path, on_end);
     }
+    if (order && order->before_later && !order->before_later())
+        return true;
+    for (const zip_uint64_t index : later)
+        extract_entry(archive.get(), index, target, archive_path, on_end);
     return true;
 }
 

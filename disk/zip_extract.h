@@ -7,6 +7,7 @@
 // used corrupted.
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace quiltmark {
 
@@ -15,17 +16,30 @@ namespace quiltmark {
 using UnzipEndHandler = std::function<void(const QString& name, bool crc_ok)>;
 
 // An entry unpacked before all others, and what follows as soon as it is written
-// whole (the early start loads the music library while the rest is unpacked).
+// whole (the early start loads the music library from it).
 struct FirstEntry {
     QString name;                                     // compared without regard to case
     std::function<void(const QString& path)> written; // not called when it is missing or broken
 };
 
+// The order of an unpack that hands its start-up files over early: the `first`
+// entries, in this order; then every other entry but those `later` picks, in the
+// archive's order; then `before_later`; then the later ones, in the archive's
+// order. The folders of the later ones are made with the others, so that a
+// listing of folders finds them all. An entry that lands on the file of a first
+// one is left out (in the archive's order it would have been replaced anyway);
+// entries that land on one file are picked alike, so their order stays.
+struct UnpackOrder {
+    std::vector<FirstEntry> first;
+    std::function<bool(const QString& name)> later; // by the clean name, '/' between folders; empty: none
+    std::function<bool()> before_later;             // false leaves the later ones out
+};
+
 // Returns false when the archive cannot be opened as a ZIP archive (nothing is
-// unpacked then). Errors of single entries are dropped. Entries are unpacked in
-// the archive's order, `first` (if given and present) before all of them.
+// unpacked then, and `before_later` is not called). Errors of single entries
+// are dropped. Without `order` entries are unpacked in the archive's order.
 bool extract_zip(const QString& archive, const QString& target_folder, const UnzipEndHandler& on_end,
-    const FirstEntry* first = nullptr);
+    const UnpackOrder* order = nullptr);
 
 // Whether an entry name may be unpacked under a folder: relative, no ".."
 // component, no drive or root. Names use '/' or '\' as separators.

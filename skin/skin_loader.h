@@ -31,6 +31,9 @@
 
 namespace quiltmark {
 
+// The main window's skin description in the resource folder.
+inline constexpr char kMainSkinFileName[] = "mainskin.ini";
+
 struct LoadedSkin {
     QImage mouse_up;
     QImage mouse_on;

@@ -18,6 +18,8 @@ struct HotArea {
     QString id;              // command name, at most 255 characters
     bool toggled_on = false; // the area's on state
     bool toggleable = false; // the area has an on and an off state
+
+    bool operator==(const HotArea&) const = default;
 };
 
 // Ten slots, numbered 1 to 10 (at(i - 1)).

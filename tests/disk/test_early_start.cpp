@@ -7,9 +7,11 @@
 #include "platform/system_info.h"
 #include "zip_fixture.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,6 +62,65 @@ TEST_F(EarlyStart, HandsOverTheUnpackedFolderAndTheLoadedLibrary)
     EXPECT_TRUE(release_early_music_library()) << "found by its name in any letter case";
     EXPECT_FALSE(release_early_music_library()) << "released once";
     EXPECT_EQ(resource_folders().size(), 1) << "the start-up owns the folder now";
+}
+
+QByteArray bmp_bytes(const QSize& size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+// The start-up's files come first, the main window's skin read from them; the
+// other windows' pictures and the skin folders follow once the window showed.
+TEST_F(EarlyStart, HandsOverTheStartUpFilesAndTheMainSkinTheRestComesWhenAllowed)
+{
+    const QByteArray picture = bmp_bytes(QSize(4, 3));
+    const QString disk = disk_of({{"generell.ini", "[NFO]"}, {"nfo_up.bmp", picture}, {"Amber/", {}, true},
+        {"Amber/mainskin.ini", "x"}, {"icon.png", "png"}, {"pics/Up.bmp", picture},
+        {"MainSkin.ini",
+            "[BITMAPINFO]\nMouseUpBitmap=PICS\\up.bmp\nMouseOnBitmap=pics\\Up.bmp\n"
+            "MouseDownBitmap=pics/Up.bmp\n"}});
+    begin(disk);
+    std::optional<EarlyUnpack> early = take_early_start(disk, system_temp_folder());
+    ASSERT_TRUE(early.has_value());
+    const QString folder = early->resource_folder;
+    for (const char* now : {"generell.ini", "icon.png", "MainSkin.ini", "pics/Up.bmp"})
+        EXPECT_TRUE(QFileInfo(folder + "/" + now).isFile()) << now;
+    ASSERT_TRUE(early->main_skin.has_value());
+    EXPECT_FALSE(early->main_skin_error);
+    EXPECT_EQ(early->main_skin->size, QSize(4, 3));
+    EXPECT_EQ(early->main_skin_path, folder + "/MainSkin.ini");
+    // The skin folder is there for the skin menu, its files are not yet.
+    EXPECT_TRUE(QFileInfo(folder + "/Amber").isDir());
+    EXPECT_FALSE(QFileInfo(folder + "/Amber/mainskin.ini").exists());
+    EXPECT_FALSE(QFileInfo(folder + "/nfo_up.bmp").exists());
+
+    wait_for_whole_unpack();
+    EXPECT_EQ(read_file(folder + "/Amber/mainskin.ini"), "x");
+    EXPECT_EQ(read_file(folder + "/nfo_up.bmp"), picture);
+    EXPECT_FALSE(QFileInfo(folder + "/Quiltmark.zip").exists()) << "the archive's copy goes at the end";
+    wait_for_whole_unpack(); // at once the second time
+    end_early_start();
+    delete_folder_tree(folder);
+}
+
+// A main skin that cannot be read gives the reader's error at the skin step.
+TEST_F(EarlyStart, TheMainSkinsErrorIsHandedOver)
+{
+    const QString disk = disk_of({{"mainskin.ini", "[BITMAPINFO]\nMouseUpBitmap=missing.bmp\n"}});
+    begin(disk);
+    std::optional<EarlyUnpack> early = take_early_start(disk, system_temp_folder());
+    ASSERT_TRUE(early.has_value());
+    EXPECT_FALSE(early->main_skin.has_value());
+    ASSERT_TRUE(early->main_skin_error);
+    EXPECT_THROW(std::rethrow_exception(early->main_skin_error), QuiltError);
+    end_early_start();
+    delete_folder_tree(early->resource_folder);
 }
 
 TEST_F(EarlyStart, RanForAnotherDiskOrTemporaryFolder_DeletesWhatItMade)

@@ -101,24 +101,73 @@ TEST(ZipExtract, FirstEntryComesBeforeAllOthersAndNothingWritesItAgain)
     QDir().mkpath(out);
     QStringList order;
     QByteArray seen_when_written;
-    const FirstEntry first{"Lib.So", [&](const QString& path) {
-                               order << "written:" + QFileInfo(path).fileName();
-                               seen_when_written = read_file(path);
-                           }};
+    const UnpackOrder first{
+        {{"Lib.So",
+             [&](const QString& path) {
+                 order << "written:" + QFileInfo(path).fileName();
+                 seen_when_written = read_file(path);
+             }},
+            {"C.INI", [&](const QString& path) { order << "written:" + QFileInfo(path).fileName(); }}},
+        {}, {}};
     ASSERT_TRUE(extract_zip(
         zip, out, [&](const QString& n, bool) { order << n; }, &first));
-    EXPECT_EQ(order, (QStringList{"LIB.SO", "written:LIB.SO", "lib.so", "a.ini", "skin/b.bmp", "c.ini"}))
-        << "the last entry of that name in any case, then the others in the archive's order, none on its file";
+    EXPECT_EQ(
+        order, (QStringList{"LIB.SO", "written:LIB.SO", "c.ini", "written:c.ini", "lib.so", "a.ini", "skin/b.bmp"}))
+        << "the last entry of each name in any case, in their order, then the others in the archive's order, none on "
+           "their files";
     EXPECT_EQ(seen_when_written, "the library");
     EXPECT_EQ(read_file(out + "/LIB.SO"), "the library");
     EXPECT_EQ(read_file(out + "/lib.so"), "older copy") << "another file on a case-sensitive system";
 
     // Missing, or failing its check: no hand-on, and the rest is unpacked as ever.
-    const FirstEntry missing{"none.so", [&](const QString&) { ADD_FAILURE() << "nothing to hand on"; }};
+    const UnpackOrder missing{{{"none.so", [&](const QString&) { ADD_FAILURE() << "nothing to hand on"; }}}, {}, {}};
     QStringList names;
     ASSERT_TRUE(extract_zip(
         zip, out, [&](const QString& n, bool) { names << n; }, &missing));
     EXPECT_EQ(names.size(), 6);
+}
+
+// The early start hands the start-up's files over before the others: those
+// come after a pause, their folders before it, and entries on one file keep
+// their order.
+TEST(ZipExtract, LaterEntriesComeAfterThePauseWithTheirFoldersMadeBefore)
+{
+    QTemporaryDir temp;
+    const QString zip = temp.path() + "/later.zip";
+    write_zip(zip,
+        {{"up.bmp", "old picture"}, {"main.ini", "m"}, {"Amber/deep/up.bmp", "a"}, {"./up.bmp", "new picture"},
+            {"icon.png", "i"}});
+    const QString out = temp.path() + "/out";
+    QDir().mkpath(out);
+    QStringList order;
+    QStringList asked;
+    bool folder_there = false;
+    UnpackOrder later;
+    later.later = [&](const QString& name) {
+        asked << name;
+        return name.contains('/') || name.endsWith(".bmp");
+    };
+    later.before_later = [&] {
+        order << "pause";
+        folder_there = QFileInfo(out + "/Amber/deep").isDir();
+        return true;
+    };
+    ASSERT_TRUE(extract_zip(
+        zip, out, [&](const QString& n, bool) { order << n; }, &later));
+    EXPECT_EQ(order, (QStringList{"main.ini", "icon.png", "pause", "up.bmp", "Amber/deep/up.bmp", "./up.bmp"}));
+    EXPECT_EQ(asked, (QStringList{"up.bmp", "main.ini", "Amber/deep/up.bmp", "up.bmp", "icon.png"})) << "clean names";
+    EXPECT_TRUE(folder_there);
+    EXPECT_EQ(read_file(out + "/up.bmp"), "new picture") << "the archive's order on one file";
+
+    // The program ends at the pause: the later ones stay unpacked.
+    const QString out2 = temp.path() + "/out2";
+    QDir().mkpath(out2);
+    later.before_later = [] { return false; };
+    ASSERT_TRUE(extract_zip(zip, out2, {}, &later));
+    EXPECT_TRUE(QFileInfo(out2 + "/main.ini").isFile());
+    EXPECT_FALSE(QFileInfo(out2 + "/up.bmp").exists());
+    EXPECT_TRUE(QFileInfo(out2 + "/Amber/deep").isDir());
+    EXPECT_FALSE(QFileInfo(out2 + "/Amber/deep/up.bmp").exists());
 }
 
 TEST(ZipExtract, HostileNamesAndLinksNeverLandOutside)

@@ -56,11 +56,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(QDir().mkdir(resources));
     QHash<QString, bool> last_crc_ok;
     int files_ended = 0;
-    const FirstEntry library{QStringLiteral("bassmod.dll"), [&](const QString& path) {
-                                 check(files_ended == 1);
-                                 check(QFileInfo(path).isFile());
-                                 check(QFileInfo(path).absolutePath() == QFileInfo(resources).absoluteFilePath());
-                             }};
+    UnpackOrder order;
+    order.first = {{QStringLiteral("bassmod.dll"), [&](const QString& path) {
+                        check(files_ended == 1);
+                        check(QFileInfo(path).isFile());
+                        check(QFileInfo(path).absolutePath() == QFileInfo(resources).absoluteFilePath());
+                    }}};
+    // Pictures and files in folders come last; their folders are there before.
+    bool later_begun = false;
+    order.later = [&](const QString& name) {
+        check(!later_begun);
+        check(!name.startsWith(QLatin1Char('/')) && !name.split(QLatin1Char('/')).contains(QStringLiteral("..")));
+        return name.contains(QLatin1Char('/')) || name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    };
+    order.before_later = [&] {
+        later_begun = true;
+        return true;
+    };
     try {
         const UnpackResult result = unpack_resources(
             scratch->file(QStringLiteral("disk")), resources,
@@ -68,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ++files_ended;
                 last_crc_ok.insert(name, crc_ok);
             },
-            nullptr, &library);
+            nullptr, &order);
         check(result == UnpackResult::Done);
     } catch (const QuiltError&) {
     }
