@@ -78,7 +78,18 @@ UnpackResult unpack_resources(const QString& disk_path, const QString& resource_
 
     // Extraction runs to its end here; the events it queued are handled before the
     // start-up goes on. Unpacker errors are dropped: missing files fail where used.
-    extract_zip(copy_path, resource_folder, on_end, order);
+    // An order that leaves entries for later hands the start-up's files over before
+    // them: the copy goes then, and the later ones are read from the archive that
+    // stays open (a file removed while open is read to its end).
+    UnpackOrder copy_gone_before_later;
+    if (order) {
+        copy_gone_before_later = *order;
+        copy_gone_before_later.before_later = [&] {
+            QFile::remove(copy_path);
+            return !order->before_later || order->before_later();
+        };
+    }
+    extract_zip(copy_path, resource_folder, on_end, order ? &copy_gone_before_later : nullptr);
     // (On a worker thread the start-up handles them once it takes the result.)
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         QCoreApplication::processEvents();

@@ -99,11 +99,11 @@ TEST_F(EarlyStart, HandsOverTheStartUpFilesAndTheMainSkinTheRestComesWhenAllowed
     EXPECT_TRUE(QFileInfo(folder + "/Amber").isDir());
     EXPECT_FALSE(QFileInfo(folder + "/Amber/mainskin.ini").exists());
     EXPECT_FALSE(QFileInfo(folder + "/nfo_up.bmp").exists());
+    EXPECT_FALSE(QFileInfo(folder + "/Quiltmark.zip").exists()) << "the archive's copy goes at the hand-over";
 
     wait_for_whole_unpack();
     EXPECT_EQ(read_file(folder + "/Amber/mainskin.ini"), "x");
     EXPECT_EQ(read_file(folder + "/nfo_up.bmp"), picture);
-    EXPECT_FALSE(QFileInfo(folder + "/Quiltmark.zip").exists()) << "the archive's copy goes at the end";
     wait_for_whole_unpack(); // at once the second time
     end_early_start();
     delete_folder_tree(folder);
