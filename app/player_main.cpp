@@ -25,7 +25,6 @@ int player_main(int argc, char** argv)
     begin_loading_font_configuration();
     begin_early_start();
     QuiltApplication app(argc, argv);
-    allow_early_library_load();
     startup_milestone(StartupMilestone::Application);
     install_termination_handlers();
     install_display_loss_handler(FormDestroy);

@@ -40,9 +40,8 @@ struct Worker {
     bool library_done = false; // the music library loaded, or found it could not be
     bool rest_done = false;    // every file unpacked, or left out because the program ends
     // What the start-up allows, guarded by mutex:
-    bool library_allowed = false; // the application object exists
-    bool rest_allowed = false;    // the main window has shown
-    bool stopping = false;        // the program ends: nothing more is unpacked
+    bool rest_allowed = false; // the main window has shown
+    bool stopping = false;     // the program ends: nothing more is unpacked
 
     void join()
     {
@@ -68,11 +67,11 @@ struct Worker {
         changed.notify_all();
     }
 
-    // The worker's own wait for what the start-up allows; false when the program ends.
-    bool wait_until(bool Worker::*allowed)
+    // The worker's wait until the rest may be unpacked; false when the program ends.
+    bool wait_for_rest_allowed()
     {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [this, allowed] { return this->*allowed || rest_allowed || stopping; });
+        changed.wait(lock, [this] { return rest_allowed || stopping; });
         return !stopping;
     }
 };
@@ -94,7 +93,7 @@ QString own_disk_path()
 
 // Whether a file of the archive, by its clean name, is left until the main window
 // has shown: a file in a folder (the skins to switch to) or a picture (the NFO
-// and exit windows'), but never one of the pictures that `main_skin` names.
+// and exit windows'), but never one of the pictures that `main_pictures` names.
 bool unpacked_later(const QString& name, const QStringList& main_pictures)
 {
     if (main_pictures.contains(name, Qt::CaseInsensitive))
@@ -121,12 +120,12 @@ QStringList main_skin_pictures(const QString& folder, const QString& description
 }
 
 // The worker's steps:
-// - the music library and the main window's skin description, unpacked first;
-// - the start-up's files (everything but the pictures of the other windows and
-//   the skin folders), and the main window's skin read from them; handed over;
-// - once the application object exists, the music library loaded (the loader's
-//   lock would hold up Qt's own loading of its plugins before), which begins the
-//   music engine's warm-up;
+// - the music library, unpacked first and loaded as soon as it is written, so
+//   that its load and the music engine's warm-up that begins with it run while
+//   the rest is unpacked;
+// - the main window's skin description, then the start-up's files (everything
+//   but the pictures of the other windows and the skin folders' files), and the
+//   main window's skin read from them; handed over;
 // - once the main window has shown, the rest of the files;
 // - last the removal of the resource folders that killed players left, which
 //   nothing waits for.
@@ -137,13 +136,12 @@ void run(Worker& work)
     work.unpack->resource_folder = folder; // read by the start-up only once told
     const QString library_name = QString::fromLatin1(kMusicLibraryFileName);
 
-    QString library_path; // written whole, first
     // Once told, the library is the start-up's to release: the worker leaves it alone.
     bool library_told = false;
     const auto load_library = [&](const QString& path) {
         if (library_told)
             return;
-        if (!path.isEmpty() && work.wait_until(&Worker::library_allowed))
+        if (!path.isEmpty())
             work.music_library.open(path);
         library_told = true;
         work.tell(&Worker::library_done);
@@ -160,9 +158,9 @@ void run(Worker& work)
 
     QStringList main_pictures;
     UnpackOrder order;
-    order.first = {{library_name, [&](const QString& path) { library_path = path; }},
-        {QString::fromLatin1(kMainSkinFileName),
-            [&](const QString& path) { main_pictures = main_skin_pictures(folder, path); }}};
+    order.first = {{library_name, load_library}, {QString::fromLatin1(kMainSkinFileName), [&](const QString& path) {
+                                                      main_pictures = main_skin_pictures(folder, path);
+                                                  }}};
     order.later = [&](const QString& name) { return unpacked_later(name, main_pictures); };
     order.before_later = [&] {
         EarlyUnpack& unpack = *work.unpack;
@@ -173,8 +171,10 @@ void run(Worker& work)
             unpack.main_skin_error = std::current_exception();
         }
         hand_over(UnpackResult::Done, nullptr);
-        load_library(library_path);
-        return work.wait_until(&Worker::rest_allowed);
+        // Not unpacked first (missing, or not written whole): whatever landed on
+        // its file, or nothing; the start-up's own load may wait for it now.
+        load_library(resolve_nocase(folder, library_name));
+        return work.wait_for_rest_allowed();
     };
 
     UnpackResult result = UnpackResult::ErrorWriting;
@@ -186,7 +186,7 @@ void run(Worker& work)
     }
     if (!handed_over)
         hand_over(result, error);
-    // Not unpacked first (missing, or not written whole), or no archive to unpack.
+    // No archive to unpack, or nothing unpacked before the pause.
     if (!error && result == UnpackResult::Done)
         load_library(resolve_nocase(add_backslash(folder), library_name));
     else
@@ -281,13 +281,10 @@ std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QStr
     return taken;
 }
 
-void allow_early_library_load() { allow(&Worker::library_allowed); }
-
 bool release_early_music_library()
 {
     if (!worker)
         return false;
-    allow(&Worker::library_allowed);
     worker->wait_for(&Worker::library_done);
     const bool held = worker->music_library.is_open();
     worker->music_library.close();

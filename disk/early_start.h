@@ -3,11 +3,12 @@
 // thread before the application object exists, so that it runs while Qt
 // connects to the display and loads its plugins: the resource folder is
 // created and the archive unpacked into it, the files the start-up reads before
-// the main window shows first. The main window's skin is read from them on the
-// worker, and then they are handed over. Once the application object exists
-// the worker loads the music library (with the libraries it links), which
-// begins the music engine's warm-up, so that loading it in its own step finds
-// it in memory. The rest of the files (the other windows' pictures, the skin
+// the main window shows first. The music library comes first of all and is
+// loaded (with the libraries it links) as soon as it is written, so that its
+// load, and the music engine's warm-up that begins with it, run while the rest
+// is unpacked, and loading it in its own step finds it in memory. The main
+// window's skin is read on the worker from the start-up's files, and then they
+// are handed over. The rest of the files (the other windows' pictures, the skin
 // folders) follows once the main window has shown; whatever reads them waits
 // for it. Last, it removes the resource folders that players which were killed
 // left in the temporary folder; nothing waits for that. Nothing of it is seen
@@ -51,12 +52,8 @@ void begin_early_start();
 // the work itself.
 std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QString& temp_folder);
 
-// Lets the worker load the music library: call once the application object
-// exists (until then the loader's lock would hold up Qt's loading of its plugins).
-void allow_early_library_load();
-
 // Waits until the worker has loaded the music library (or found it could not)
-// and lets go of it; allows the load first. Call once the library's own load
+// and lets go of it. Call once the library's own load
 // has run (it then holds the library) and before the resource folder is
 // deleted. True when the worker had loaded it.
 bool release_early_music_library();

@@ -119,6 +119,8 @@ TEST_F(EarlyStart, TheMainSkinsErrorIsHandedOver)
     EXPECT_FALSE(early->main_skin.has_value());
     ASSERT_TRUE(early->main_skin_error);
     EXPECT_THROW(std::rethrow_exception(early->main_skin_error), QuiltError);
+    // No music library in it: that is known at the hand-over, not after the rest.
+    EXPECT_FALSE(release_early_music_library());
     end_early_start();
     delete_folder_tree(early->resource_folder);
 }
