@@ -283,8 +283,9 @@ TEST(SoundSettingsWindow, EscapeClosesReturnAndEnterPressOk)
         c.focus->setFocus();
         QTest::keyClick(c.focus, c.key);
         EXPECT_EQ(oks, c.oks) << c.key;
-        if (c.oks == 0)
+        if (c.oks == 0) {
             EXPECT_FALSE(f.isVisible()) << "Escape closes the window";
+        }
         f.hide();
     }
 }
