@@ -9,7 +9,6 @@
 #include "platform/file_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/system_info.h"
-#include "platform/text.h"
 #include "skin/skin_loader.h"
 
 #include <QCoreApplication>
@@ -184,13 +183,10 @@ void run(Worker& work)
     } catch (...) {
         error = std::current_exception();
     }
-    if (!handed_over)
+    if (!handed_over) { // the pause never came: nothing was unpacked
         hand_over(result, error);
-    // No archive to unpack, or nothing unpacked before the pause.
-    if (!error && result == UnpackResult::Done)
-        load_library(resolve_nocase(add_backslash(folder), library_name));
-    else
         load_library(QString());
+    }
     work.tell(&Worker::rest_done);
     remove_stale_resource_folders(work.temp_folder);
 }
@@ -198,11 +194,7 @@ void run(Worker& work)
 // Tells the worker the program ends (it unpacks nothing more) and waits for it.
 void stop_worker()
 {
-    {
-        std::lock_guard lock(worker->mutex);
-        worker->stopping = true;
-    }
-    worker->changed.notify_all();
+    worker->tell(&Worker::stopping);
     worker->join();
 }
 

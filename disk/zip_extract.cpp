@@ -164,30 +164,29 @@ bool extract_zip(
 
     std::vector<zip_uint64_t> first_indices;
     QStringList first_paths;
-    for (const FirstEntry& first : order ? order->first : std::vector<FirstEntry>{}) {
-        const std::optional<zip_uint64_t> index = find_entry(archive.get(), count, first.name);
-        if (!index || std::find(first_indices.begin(), first_indices.end(), *index) != first_indices.end())
-            continue;
-        const QString written = extract_entry(archive.get(), *index, target, archive_path, on_end);
-        if (!written.isEmpty() && first.written)
-            first.written(written);
-        first_indices.push_back(*index);
-        first_paths << entry_path(archive.get(), *index, target);
+    if (order) {
+        for (const FirstEntry& first : order->first) {
+            const std::optional<zip_uint64_t> index = find_entry(archive.get(), count, first.name);
+            if (!index || std::find(first_indices.begin(), first_indices.end(), *index) != first_indices.end())
+                continue;
+            const QString written = extract_entry(archive.get(), *index, target, archive_path, on_end);
+            if (!written.isEmpty() && first.written)
+                first.written(written);
+            first_indices.push_back(*index);
+            first_paths << entry_path(archive.get(), *index, target);
+        }
     }
-    // Other entries that land on a first one's file must not touch it once it is
-    // in use (a loaded library).
-    const auto on_a_first_file = [&](zip_uint64_t index) {
-        return std::find(first_indices.begin(), first_indices.end(), index) != first_indices.end()
-            || (!first_paths.isEmpty() && first_paths.contains(entry_path(archive.get(), index, target)));
-    };
     std::vector<zip_uint64_t> later;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        if (on_a_first_file(index))
-            continue;
-        if (order && order->later) {
+        if (order) {
+            // Other entries that land on a first one's file must not touch it once
+            // it is in use (a loaded library).
             const QString path = entry_path(archive.get(), index, target);
-            if (!path.isEmpty() && order->later(target.relativeFilePath(path))) {
+            if (std::find(first_indices.begin(), first_indices.end(), index) != first_indices.end()
+                || (!path.isEmpty() && first_paths.contains(path)))
+                continue;
+            if (order->later && !path.isEmpty() && order->later(target.relativeFilePath(path))) {
                 later.push_back(index);
                 make_entry_folder(archive.get(), index, path);
                 continue;
