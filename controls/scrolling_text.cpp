@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -163,8 +164,71 @@ void ScrollingText::step()
     // Only the columns the text covered or covers now change; they are painted and
     // sent at once, in this timer's wake-up, not in one more pass of the event loop.
     const QRect changed = (text_span(before) | text_span(offset_)) & rect();
-    if (!changed.isEmpty())
+    if (!changed.isEmpty() && !draw_on_server(changed))
         repaint(changed);
+}
+
+bool ScrollingText::server_frames_possible() const
+{
+    const QWidget* top = window();
+    const QWindow* handle = top->windowHandle();
+    // Widget pixels must be window pixels: no scaling.
+    if (top == this || !handle || !handle->isExposed() || handle->devicePixelRatio() != 1.0)
+        return false;
+    for (const QWidget* w = this; w != top; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!w->updatesEnabled() || w->graphicsEffect() || w->internalWinId()
+            || !parent->rect().contains(w->geometry()))
+            return false;
+        // Siblings later in the list are stacked above.
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            const auto* sibling = qobject_cast<const QWidget*>(siblings[i]);
+            if (sibling && !sibling->isWindow() && sibling->isVisible()
+                && sibling->geometry().intersects(w->geometry()))
+                return false;
+        }
+    }
+    return top->updatesEnabled() && !top->graphicsEffect();
+}
+
+bool ScrollingText::draw_on_server(const QRect& changed)
+{
+    if (!server_frames_possible())
+        return false;
+    QWidget* top = window();
+    // Made again for another window or native window, not when it cannot draw.
+    if (!blend_ || blend_window_ != top || blend_window_id_ != top->internalWinId()) {
+        if (blend_window_ && blend_window_->windowHandle())
+            blend_window_->windowHandle()->removeEventFilter(this);
+        blend_ = std::make_unique<ServerTextBlend>(*top);
+        blend_window_ = top;
+        blend_window_id_ = top->internalWinId();
+        blend_text_stale_ = blend_fade_stale_ = true;
+        // An exposure shows what Qt last painted here: have it paint the frame now.
+        top->windowHandle()->installEventFilter(this);
+    }
+    if (!blend_->available())
+        return false;
+    if (blend_text_stale_) {
+        blend_->set_coverage(text_image());
+        blend_text_stale_ = false;
+    }
+    if (blend_fade_stale_) {
+        blend_->set_tint(fade_image());
+        blend_fade_stale_ = false;
+    }
+    const QPoint origin = mapTo(top, QPoint(0, 0));
+    blend_->draw(
+        changed.translated(origin), colour_from_number(background_), origin, origin + text_span(offset_).topLeft());
+    return true;
+}
+
+bool ScrollingText::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && blend_window_ && watched == blend_window_->windowHandle())
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 QRect ScrollingText::text_span(int offset) const
@@ -173,9 +237,17 @@ QRect ScrollingText::text_span(int offset) const
     return QRect(left - text_margin_, 0, text_width_ + 2 * text_margin_, height());
 }
 
-void ScrollingText::forget_text_image() { text_image_ = QImage(); }
+void ScrollingText::forget_text_image()
+{
+    text_image_ = QImage();
+    blend_text_stale_ = true;
+}
 
-void ScrollingText::forget_fade_image() { fade_image_ = QImage(); }
+void ScrollingText::forget_fade_image()
+{
+    fade_image_ = QImage();
+    blend_fade_stale_ = true;
+}
 
 const QImage& ScrollingText::text_image()
 {
@@ -227,12 +299,14 @@ void ScrollingText::resizeEvent(QResizeEvent* event)
 
 void ScrollingText::paintEvent(QPaintEvent* event)
 {
-    const int w = width();
-    const int h = height();
-    if (w <= 0 || h <= 0)
+    if (width() <= 0 || height() <= 0)
         return;
-    const QRect area = event->rect() & rect();
     QPainter painter(this);
+    paint_area(painter, event->rect() & rect());
+}
+
+void ScrollingText::paint_area(QPainter& painter, const QRect& area)
+{
     painter.fillRect(area, colour_from_number(background_));
     if (text_.isEmpty())
         return;

@@ -4,13 +4,19 @@
 // and comes back after a gap one control width long. Colours are colour numbers
 // (platform/colour.h); the font is the widget's own font (QWidget::setFont).
 // The text is drawn once per text (and font, height, layout) and the edge fade once
-// per size and colours; a move only blends the two and repaints the columns whose
-// pixels changed.
+// per size and colours; a move only blends the two in the columns whose pixels
+// changed. Inside a window on an X server, where nothing else paints over it, the
+// server blends them (platform/server_text_blend.h): a move costs two small
+// requests instead of a repaint, 50 times a second.
 #include "platform/colour.h"
+#include "platform/server_text_blend.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace quiltmark {
 
@@ -68,9 +74,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override; // font changes re-measure the text
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void step();
+    // Draws the `changed` columns of the frame on the X server's side, when it can
+    // now (see server_frames_possible()); false when it cannot.
+    bool draw_on_server(const QRect& changed);
+    // Whether nothing but this control paints where it shows: in an exposed
+    // window, wholly inside its parents, no widget over it, no graphics effect.
+    bool server_frames_possible() const;
+    // Draws `area` of the current frame (widget coordinates) with `painter`.
+    void paint_area(QPainter& painter, const QRect& area);
     // The columns the text (with its overhang margin) covers at `offset`, in
     // control pixels, not yet clipped to the control.
     QRect text_span(int offset) const;
@@ -94,6 +109,12 @@ private:
     QImage text_image_; // the text in white on transparent, control high, with a margin
     QImage fade_image_; // each column in its edge fade colour, control sized
     QImage layer_;      // scratch: the text tinted with the fade, control sized
+    // Frames drawn on the server; its copies of the two images are stale when set.
+    std::unique_ptr<ServerTextBlend> blend_;
+    QPointer<QWidget> blend_window_;
+    WId blend_window_id_ = 0;
+    bool blend_text_stale_ = true;
+    bool blend_fade_stale_ = true;
 };
 
 // The colour of the text column `x` of a control `width` wide with an edge fade of

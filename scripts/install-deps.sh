@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libopenmpt-dev libsdl2-dev libzip-dev libjpeg62-turbo-dev libx11-dev libxcb1-dev libxext-dev
+  libxrender-dev
   libfontconfig-dev
   fonts-wine fontconfig
   libgtest-dev libgmock-dev
