@@ -13,14 +13,19 @@ namespace {
 
 xcb_connection_t* qt_connection()
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    auto* x11 = x11_application();
     return x11 ? x11->connection() : nullptr;
 }
 
 } // namespace
+
+QNativeInterface::QX11Application* x11_application()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return app->nativeInterface<QNativeInterface::QX11Application>();
+}
 
 bool display_connection_lost()
 {

@@ -1,7 +1,15 @@
 #pragma once
 // Facts about the program's connection to its display. User-interface thread.
 
+namespace QNativeInterface {
+struct QX11Application;
+}
+
 namespace quiltmark {
+
+// Qt's connection to the X server when the program runs on X11 (xcb): its Xlib
+// display and xcb connection. Null on other platforms and without an application.
+QNativeInterface::QX11Application* x11_application();
 
 // Whether the connection is gone: the X server ended or crashed under the running
 // program. False on other platforms and while the connection is fine.

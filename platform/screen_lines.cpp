@@ -1,5 +1,7 @@
 #include "platform/screen_lines.h"
 
+#include "platform/display_connection.h"
+
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -26,12 +28,8 @@ short clamp_short(int v) { return static_cast<short>(std::clamp(v, -32768, 32767
 
 Display* qt_display()
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    if (auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>())
-        return x11->display();
-    return nullptr;
+    auto* x11 = x11_application();
+    return x11 ? x11->display() : nullptr;
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "platform/server_text_blend.h"
 
+#include "platform/display_connection.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
-
-#include <vector>
 
 // Xlib last: its macros (None, Bool, Status ...) clash with Qt's names.
 #include <X11/Xlib.h>
@@ -16,10 +16,7 @@ namespace {
 
 Display* qt_display()
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    auto* x11 = x11_application();
     return x11 ? x11->display() : nullptr;
 }
 

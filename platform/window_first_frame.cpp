@@ -1,5 +1,7 @@
 #include "platform/window_first_frame.h"
 
+#include "platform/display_connection.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -16,10 +18,7 @@ namespace {
 
 Display* x11_display()
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    auto* x11 = x11_application();
     return x11 ? x11->display() : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/window_system_move.h"
 
+#include "platform/display_connection.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -21,10 +23,7 @@ constexpr long kSourceApplication = 1;
 
 void cancel_window_system_move(QWidget& window)
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    auto* x11 = x11_application();
     Display* display = x11 ? x11->display() : nullptr;
     const QWindow* native = window.window()->windowHandle();
     if (!display || !native)
