@@ -9,6 +9,9 @@
 #include "platform/file_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/system_info.h"
+#include "platform/text.h"
+#include "player/module_path.h"
+#include "player/song_catalogue.h"
 #include "skin/skin_loader.h"
 
 #include <QCoreApplication>
@@ -32,6 +35,7 @@ struct Worker {
     std::unique_ptr<EarlyUnpack> unpack; // empty once handed over or deleted
     QString temp_folder;
     DynamicModule music_library; // the worker's own hold, until released
+    std::mutex library_mutex;    // its use against its release
     std::mutex mutex;
     std::condition_variable changed;
     // What the worker has done, guarded by mutex:
@@ -118,13 +122,29 @@ QStringList main_skin_pictures(const QString& folder, const QString& description
     return names;
 }
 
+// The first song's module read and parsed by the music library on a thread of
+// its own while the start-up makes the window, for the start-up's load of it to
+// take ready: the song catalogue's first file, looked up as the start-up does.
+void prepare_first_song(Worker& work, const QString& folder, const QString& disk_path)
+{
+    const SongCatalogue songs =
+        read_song_catalogue(IniFile::load(resolve_nocase(folder, QStringLiteral("generell.ini"))));
+    if (songs.files.isEmpty())
+        return;
+    const QString program_folder = add_backslash(QFileInfo(disk_path).absolutePath());
+    const QString path = find_module_file(songs.files.first(), QDir::currentPath(), program_folder);
+    std::lock_guard lock(work.library_mutex); // released by the start-up meanwhile: nothing to do
+    prepare_music_ahead(work.music_library, path);
+}
+
 // The worker's steps:
 // - the music library, unpacked first and loaded as soon as it is written, so
 //   that its load and the music engine's warm-up that begins with it run while
 //   the rest is unpacked;
 // - the main window's skin description, then the start-up's files (everything
 //   but the pictures of the other windows and the skin folders' files), and the
-//   main window's skin read from them; handed over;
+//   main window's skin read from them; handed over; the first song named to the
+//   music library, to read and parse ahead;
 // - once the main window has shown, the rest of the files;
 // - last the removal of the resource folders that killed players left, which
 //   nothing waits for.
@@ -173,6 +193,7 @@ void run(Worker& work)
         // Not unpacked first (missing, or not written whole): whatever landed on
         // its file, or nothing; the start-up's own load may wait for it now.
         load_library(resolve_nocase(folder, library_name));
+        prepare_first_song(work, folder, disk_path);
         return work.wait_for_rest_allowed();
     };
 
@@ -278,6 +299,7 @@ bool release_early_music_library()
     if (!worker)
         return false;
     worker->wait_for(&Worker::library_done);
+    std::lock_guard lock(worker->library_mutex);
     const bool held = worker->music_library.is_open();
     worker->music_library.close();
     return held;

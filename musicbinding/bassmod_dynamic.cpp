@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
 
 #include <atomic>
@@ -177,6 +178,15 @@ bool music_library_has_time()
 {
     const MusicLibrary& lib = library();
     return lib.loaded && lib.has_time;
+}
+
+void prepare_music_ahead(const DynamicModule& library, const QString& path)
+{
+    using Prepare = int (*)(const char*);
+    if (!library.is_open())
+        return;
+    if (const auto prepare = reinterpret_cast<Prepare>(library.symbol("BASSMOD_MusicPrepare")))
+        prepare(QFile::encodeName(path).constData());
 }
 
 bool start_music_library(const QString& resource_folder, std::uint32_t init_flags, std::int32_t& start_volume)

@@ -36,6 +36,8 @@
 
 namespace quiltmark {
 
+class DynamicModule;
+
 // The start-up failure message (shown by the application, not here).
 // Kept on purpose: docs/NAMES.md, "Texts with their spelling".
 inline constexpr char kUnableToInitSound[] = "Unabale to init Sound. Aborting!";
@@ -79,6 +81,14 @@ bool music_library_has_time();
 // one whose initialisation failed: the usual clean-up (BASSMOD_Free,
 // unload_music_library) releases it.
 bool start_music_library(const QString& resource_folder, std::uint32_t init_flags, std::int32_t& start_volume);
+
+// The library's optional preparation call (BASSMOD_MusicPrepare, beyond the 23),
+// through a hold of the library's own (`library`, as the early start has one):
+// the library begins reading and parsing the module file at `path` on a thread
+// of its own, and the start-up's BASSMOD_MusicLoad of the same file takes it
+// ready. Nothing happens when the library lacks the call or is not held. Any
+// thread; the caller keeps `library` open meanwhile.
+void prepare_music_ahead(const DynamicModule& library, const QString& path);
 
 // ---- The entry points, in binding order ----
 // BASSMOD_GetVersion() ... BASSMOD_MusicRemoveSync(sync): one wrapper for each

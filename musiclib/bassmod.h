@@ -281,6 +281,17 @@ BASSMOD_API int BASSMOD_MusicSetTime(uint32_t ms);
  * Errors: NO_MUSIC, POSITION (no such order). */
 BASSMOD_API uint32_t BASSMOD_MusicGetOrderRows(uint32_t order);
 
+/* ---- Preparation (beyond the 23 entry points) ---- */
+
+/* Begins reading and parsing the module file `file` on a thread of the
+ * library's own and returns at once. A later BASSMOD_MusicLoad of the same file
+ * (by the same name, offset 0, length 0, the file unchanged) takes the module
+ * ready; any other load, or a file that could not be read or parsed, is loaded
+ * as usual and reports its own errors. A new call drops what an earlier one
+ * prepared; so do a load of another file and BASSMOD_Free. Needs no
+ * BASSMOD_Init. Returns Boolean. Errors: PARAMETER (no name). */
+BASSMOD_API int BASSMOD_MusicPrepare(const char* file);
+
 #ifdef __cplusplus
 }
 #endif

@@ -166,6 +166,7 @@ void Engine::free_all()
     std::lock_guard device_lock(device_mutex_);
     close_device();
     detach_music().reset(); // destroyed outside the locks
+    preparation_.end();
     if (sdl_audio_started_) {
         stop_sdl_audio();
         sdl_audio_started_ = false;

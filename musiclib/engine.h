@@ -15,6 +15,7 @@
 // engine_time.cpp (the time calls), engine_render.cpp (the audio thread:
 // rendering and syncs).
 #include "musiclib/bassmod.h"
+#include "musiclib/module_preparation.h"
 #include "musiclib/playback_settings.h"
 #include "musiclib/sample_output.h"
 
@@ -54,6 +55,9 @@ public:
 
     int music_load(int mem, const void* file, std::uint32_t offset, std::uint32_t length, std::uint32_t flags);
     void music_free();
+    // Begins reading and parsing the module file `file` ahead, for a later
+    // music_load of the same file by name (module_preparation.h). Boolean.
+    int music_prepare(const char* file);
     int music_play();
     int music_play_ex(std::uint32_t pos, std::int32_t flags, int reset);
     int music_set_amplify(std::uint32_t amp);
@@ -167,6 +171,7 @@ private:
     std::array<std::int16_t, chunk_frames * 2> chunk_{};
 
     std::atomic<float> cpu_{0.0f};
+    ModulePreparation preparation_;
 };
 
 } // namespace quiltmark

@@ -18,6 +18,44 @@ namespace {
 
 constexpr int max_channels = 256; // every channel libopenmpt mixes, background ones included
 
+// Reads the module's bytes (from memory or from a file) and parses them into
+// `module`; returns BASSMOD_OK or the error.
+int read_and_parse(
+    int mem, const void* file, std::uint32_t offset, std::uint32_t length, std::unique_ptr<openmpt::module_ext>& module)
+{
+    std::vector<std::uint8_t> data;
+    if (mem) {
+        if (length == 0)
+            return BASSMOD_ERROR_PARAMETER;
+        if (length > max_module_bytes)
+            return BASSMOD_ERROR_MEMORY;
+        const auto* begin = static_cast<const std::uint8_t*>(file) + offset;
+        try {
+            data.assign(begin, begin + length);
+        } catch (const std::bad_alloc&) {
+            return BASSMOD_ERROR_MEMORY;
+        }
+    } else {
+        const int error = read_module_file(static_cast<const char*>(file), offset, length, data);
+        if (error != BASSMOD_OK)
+            return error;
+    }
+    // A module cut short is libopenmpt's to judge: it plays what is there and
+    // missing sample data as silence, as other players do.
+    if (data.empty())
+        return BASSMOD_ERROR_FORMAT;
+    try {
+        NullLog null_log;
+        clear_upper_vector_state(); // as the calling thread left it
+        module = std::make_unique<openmpt::module_ext>(data.data(), data.size(), null_log);
+    } catch (const std::bad_alloc&) {
+        return BASSMOD_ERROR_MEMORY;
+    } catch (...) {
+        return BASSMOD_ERROR_FORMAT;
+    }
+    return BASSMOD_OK;
+}
+
 } // namespace
 
 int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uint32_t length, std::uint32_t flags)
@@ -30,35 +68,19 @@ int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uin
     if (file == nullptr)
         return fail(BASSMOD_ERROR_PARAMETER, 0);
 
-    std::vector<std::uint8_t> data;
-    if (mem) {
-        if (length == 0)
-            return fail(BASSMOD_ERROR_PARAMETER, 0);
-        if (length > max_module_bytes)
-            return fail(BASSMOD_ERROR_MEMORY, 0);
-        const auto* begin = static_cast<const std::uint8_t*>(file) + offset;
-        try {
-            data.assign(begin, begin + length);
-        } catch (const std::bad_alloc&) {
-            return fail(BASSMOD_ERROR_MEMORY, 0);
-        }
-    } else {
-        const int error = read_module_file(static_cast<const char*>(file), offset, length, data);
+    // A module prepared ahead from the same file is taken as it is.
+    std::unique_ptr<openmpt::module_ext> module;
+    if (!mem && offset == 0 && length == 0)
+        module = preparation_.take(static_cast<const char*>(file));
+    if (!module) {
+        const int error = read_and_parse(mem, file, offset, length, module);
         if (error != BASSMOD_OK)
             return fail(error, 0);
     }
-    // A module cut short is libopenmpt's to judge: it plays what is there and
-    // missing sample data as silence, as other players do.
-    if (data.empty())
-        return fail(BASSMOD_ERROR_FORMAT, 0);
 
     const PlaybackSettings settings = playback_settings(flags);
-    std::unique_ptr<openmpt::module_ext> module;
     openmpt::ext::interactive* interactive = nullptr;
     try {
-        NullLog null_log;
-        clear_upper_vector_state(); // as the calling thread left it
-        module = std::make_unique<openmpt::module_ext>(data.data(), data.size(), null_log);
         apply_playback_settings(*module, settings);
         interactive = static_cast<openmpt::ext::interactive*>(module->get_interface(openmpt::ext::interactive_id));
         if (module->get_num_orders() <= 0)
@@ -68,7 +90,6 @@ int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uin
     } catch (...) {
         return fail(BASSMOD_ERROR_FORMAT, 0);
     }
-    data = {};
 
     std::unique_ptr<openmpt::module_ext> old;
     {
@@ -107,6 +128,14 @@ void Engine::music_free()
     const std::unique_ptr<openmpt::module_ext> old = detach_music();
     t_error = BASSMOD_OK;
 } // `old` is destroyed here, outside the locks
+
+int Engine::music_prepare(const char* file)
+{
+    if (file == nullptr)
+        return fail(BASSMOD_ERROR_PARAMETER, 0);
+    preparation_.begin(file);
+    return ok();
+}
 
 void Engine::reset_tracking(std::int32_t order, std::int32_t row)
 {

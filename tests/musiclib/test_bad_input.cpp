@@ -74,12 +74,20 @@ TEST_F(BadInput, FilesThatAreNoModulesAreRefused)
         {"length past the end", module, 10, 100000, BASSMOD_ERROR_FILE_OPEN},
         {"offset inside the module", module, 1, 0, BASSMOD_ERROR_FORMAT},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(BASSMOD_MusicLoad(0, c.path.c_str(), c.offset, c.length, 258), 0);
-        EXPECT_EQ(BASSMOD_ErrorGetCode(), c.error);
-        expect_no_music();
+    // The same, with the file read and parsed ahead first: the load reports as before.
+    for (const bool prepared : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (prepared ? ", prepared" : ""));
+            if (prepared) {
+                EXPECT_TRUE(BASSMOD_MusicPrepare(c.path.c_str()));
+            }
+            EXPECT_EQ(BASSMOD_MusicLoad(0, c.path.c_str(), c.offset, c.length, 258), 0);
+            EXPECT_EQ(BASSMOD_ErrorGetCode(), c.error);
+            expect_no_music();
+        }
     }
+    EXPECT_FALSE(BASSMOD_MusicPrepare(nullptr));
+    EXPECT_EQ(BASSMOD_ErrorGetCode(), BASSMOD_ERROR_PARAMETER);
 }
 
 // A module cut anywhere loads exactly when libopenmpt itself opens what is
