@@ -218,6 +218,8 @@ bool ScrollingText::draw_on_server(const QRect& changed)
         blend_->set_tint(fade_image());
         blend_fade_stale_ = false;
     }
+    if (!blend_->has_coverage() || !blend_->has_tint())
+        return false; // a text too long for the server: repainted as ever
     const QPoint origin = mapTo(top, QPoint(0, 0));
     blend_->draw(
         changed.translated(origin), colour_from_number(background_), origin, origin + text_span(offset_).topLeft());

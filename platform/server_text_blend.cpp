@@ -22,6 +22,9 @@ Display* qt_display()
 
 unsigned short colour_channel(int value) { return static_cast<unsigned short>(value * 0x101); }
 
+// The X protocol's limit on a pixmap's width and height.
+constexpr int kLargestPixmapSide = 32767;
+
 } // namespace
 
 // A server-side picture with its pixmap.
@@ -60,7 +63,7 @@ struct ServerTextBlend::Server {
     ServerPicture upload(const QImage& image, int depth, XRenderPictFormat* format) const
     {
         ServerPicture made;
-        if (image.isNull() || !format)
+        if (image.isNull() || !format || image.width() > kLargestPixmapSide || image.height() > kLargestPixmapSide)
             return made;
         const auto w = static_cast<unsigned>(image.width());
         const auto h = static_cast<unsigned>(image.height());

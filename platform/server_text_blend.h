@@ -34,6 +34,8 @@ public:
 
     bool available() const;
     // The text: its coverage is the alpha of `coverage` (premultiplied ARGB32).
+    // A picture wider or higher than the server takes (32767) is not handed
+    // over: has_coverage() tells.
     void set_coverage(const QImage& coverage);
     bool has_coverage() const;
     // The colour each pixel of the text takes: `tint`, opaque (RGB32 or ARGB32).

@@ -5,6 +5,7 @@
 #include "tests/support/scroller_frame.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -67,10 +68,10 @@ struct ScrollerWindow {
     ScrollingText* scroller = new ScrollingText(&window);
     PaintCounter counter;
 
-    ScrollerWindow()
+    explicit ScrollerWindow(const QString& text = kText)
     {
         window.setGeometry(100, 100, 300, 60);
-        set_up_like_the_main_window(*scroller, kText);
+        set_up_like_the_main_window(*scroller, text);
         scroller->move(15, 20);
         scroller->setEdgeFadeWidth(scroller->width() / 2);
         scroller->setScrollOffset(150);
@@ -141,4 +142,17 @@ TEST(ScrollerOnServer, AWidgetOverTheScrollerKeepsItsPixels)
     // Left of it, the scroller shows its frame.
     const QRect left(w.scroller->x(), w.scroller->y(), over->x() - w.scroller->x(), w.scroller->height());
     EXPECT_EQ(w.shown(left), full_scroller_frame(*w.scroller).copy(0, 0, left.width(), left.height()));
+}
+
+// A text wider than the server takes a picture (32767 pixels) moves through Qt's
+// repaint and still shows whole.
+TEST(ScrollerOnServer, ATextTooLongForTheServerIsRepaintedAsEver)
+{
+    if (!QCoreApplication::instance())
+        GTEST_SKIP() << "no X server (DISPLAY is unset)";
+    ScrollerWindow w(kText.repeated(500));
+    ASSERT_GT(QFontMetrics(w.scroller->font()).horizontalAdvance(w.scroller->text()), 32767);
+    ASSERT_TRUE(w.show_and_move(60));
+    EXPECT_GT(w.counter.paints, 0);
+    EXPECT_EQ(w.scroller_shown(), full_scroller_frame(*w.scroller)) << "offset " << w.scroller->scrollOffset();
 }
