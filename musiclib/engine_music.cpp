@@ -3,8 +3,6 @@
 
 #include "musiclib/engine_internal.h"
 #include "musiclib/module_file.h"
-#include "musiclib/null_log.h"
-#include "musiclib/vector_state.h"
 
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_ext.hpp>
@@ -17,44 +15,6 @@ namespace quiltmark {
 namespace {
 
 constexpr int max_channels = 256; // every channel libopenmpt mixes, background ones included
-
-// Reads the module's bytes (from memory or from a file) and parses them into
-// `module`; returns BASSMOD_OK or the error.
-int read_and_parse(
-    int mem, const void* file, std::uint32_t offset, std::uint32_t length, std::unique_ptr<openmpt::module_ext>& module)
-{
-    std::vector<std::uint8_t> data;
-    if (mem) {
-        if (length == 0)
-            return BASSMOD_ERROR_PARAMETER;
-        if (length > max_module_bytes)
-            return BASSMOD_ERROR_MEMORY;
-        const auto* begin = static_cast<const std::uint8_t*>(file) + offset;
-        try {
-            data.assign(begin, begin + length);
-        } catch (const std::bad_alloc&) {
-            return BASSMOD_ERROR_MEMORY;
-        }
-    } else {
-        const int error = read_module_file(static_cast<const char*>(file), offset, length, data);
-        if (error != BASSMOD_OK)
-            return error;
-    }
-    // A module cut short is libopenmpt's to judge: it plays what is there and
-    // missing sample data as silence, as other players do.
-    if (data.empty())
-        return BASSMOD_ERROR_FORMAT;
-    try {
-        NullLog null_log;
-        clear_upper_vector_state(); // as the calling thread left it
-        module = std::make_unique<openmpt::module_ext>(data.data(), data.size(), null_log);
-    } catch (const std::bad_alloc&) {
-        return BASSMOD_ERROR_MEMORY;
-    } catch (...) {
-        return BASSMOD_ERROR_FORMAT;
-    }
-    return BASSMOD_OK;
-}
 
 } // namespace
 
@@ -73,7 +33,7 @@ int Engine::music_load(int mem, const void* file, std::uint32_t offset, std::uin
     if (!mem && offset == 0 && length == 0)
         module = preparation_.take(static_cast<const char*>(file));
     if (!module) {
-        const int error = read_and_parse(mem, file, offset, length, module);
+        const int error = read_and_parse_module(mem, file, offset, length, module);
         if (error != BASSMOD_OK)
             return fail(error, 0);
     }

@@ -1,6 +1,11 @@
 #include "musiclib/module_file.h"
 
 #include "musiclib/bassmod.h"
+#include "musiclib/null_log.h"
+#include "musiclib/vector_state.h"
+
+#include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_ext.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +13,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace quiltmark {
 
@@ -76,6 +82,42 @@ int read_module_file(const char* path, std::uint32_t offset, std::uint32_t lengt
             name = given;
     }
     return read_regular_file(name, offset, length, data);
+}
+
+int read_and_parse_module(
+    int mem, const void* file, std::uint32_t offset, std::uint32_t length, std::unique_ptr<openmpt::module_ext>& module)
+{
+    std::vector<std::uint8_t> data;
+    if (mem) {
+        if (length == 0)
+            return BASSMOD_ERROR_PARAMETER;
+        if (length > max_module_bytes)
+            return BASSMOD_ERROR_MEMORY;
+        const auto* begin = static_cast<const std::uint8_t*>(file) + offset;
+        try {
+            data.assign(begin, begin + length);
+        } catch (const std::bad_alloc&) {
+            return BASSMOD_ERROR_MEMORY;
+        }
+    } else {
+        const int error = read_module_file(static_cast<const char*>(file), offset, length, data);
+        if (error != BASSMOD_OK)
+            return error;
+    }
+    // A module cut short is libopenmpt's to judge: it plays what is there and
+    // missing sample data as silence, as other players do.
+    if (data.empty())
+        return BASSMOD_ERROR_FORMAT;
+    try {
+        NullLog null_log;
+        clear_upper_vector_state(); // as the calling thread left it
+        module = std::make_unique<openmpt::module_ext>(data.data(), data.size(), null_log);
+    } catch (const std::bad_alloc&) {
+        return BASSMOD_ERROR_MEMORY;
+    } catch (...) {
+        return BASSMOD_ERROR_FORMAT;
+    }
+    return BASSMOD_OK;
 }
 
 } // namespace quiltmark

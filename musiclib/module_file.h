@@ -1,7 +1,12 @@
 #pragma once
-// Reads a module file for BASSMOD_MusicLoad. Plain function; any thread.
+// Reads and parses a module for BASSMOD_MusicLoad. Plain functions; any thread.
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace openmpt {
+class module_ext;
+}
 
 namespace quiltmark {
 
@@ -14,5 +19,13 @@ inline constexpr std::uint64_t max_module_bytes = 256ull << 20;
 // Returns BASSMOD_OK, or BASSMOD_ERROR_FILE_OPEN (missing, not a regular file,
 // unreadable, shorter than offset + length) or BASSMOD_ERROR_MEMORY.
 int read_module_file(const char* path, std::uint32_t offset, std::uint32_t length, std::vector<std::uint8_t>& data);
+
+// Reads a module, the `length` bytes at `file` + `offset` when `mem` is set, else
+// as read_module_file does from the file named `file`, and parses it into
+// `module` (left as it was on failure). Returns BASSMOD_OK, or
+// BASSMOD_ERROR_PARAMETER (no bytes in memory), BASSMOD_ERROR_MEMORY,
+// BASSMOD_ERROR_FILE_OPEN or BASSMOD_ERROR_FORMAT (no module libopenmpt takes).
+int read_and_parse_module(int mem, const void* file, std::uint32_t offset, std::uint32_t length,
+    std::unique_ptr<openmpt::module_ext>& module);
 
 } // namespace quiltmark

@@ -1,14 +1,8 @@
 #include "musiclib/module_preparation.h"
 
-#include "musiclib/bassmod.h"
 #include "musiclib/module_file.h"
-#include "musiclib/null_log.h"
-#include "musiclib/vector_state.h"
 
-#include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_ext.hpp>
-
-#include <vector>
 
 namespace quiltmark {
 
@@ -36,18 +30,9 @@ void ModulePreparation::begin(const std::string& path)
     path_ = path;
     stamp_ = stamp;
     try {
-        thread_ = std::thread([this, path] {
-            std::vector<std::uint8_t> data;
-            if (read_module_file(path.c_str(), 0, 0, data) != BASSMOD_OK || data.empty())
-                return;
-            try {
-                NullLog null_log;
-                clear_upper_vector_state(); // as the program left the new thread
-                module_ = std::make_unique<openmpt::module_ext>(data.data(), data.size(), null_log);
-            } catch (...) {
-                module_.reset(); // the load reads it again and reports the error itself
-            }
-        });
+        // A file it cannot read or parse leaves nothing: the load reads it again
+        // and reports the error itself.
+        thread_ = std::thread([this, path] { read_and_parse_module(0, path.c_str(), 0, 0, module_); });
     } catch (...) {
         path_.clear(); // no thread to be had: the load does it all
     }
