@@ -198,12 +198,10 @@ bool ScrollingText::draw_on_server(const QRect& changed)
         return false;
     QWidget* top = window();
     // Made again for another window or native window, not when it cannot draw.
-    if (!blend_ || blend_window_ != top || blend_window_id_ != top->internalWinId()) {
-        if (blend_window_ && blend_window_->windowHandle())
-            blend_window_->windowHandle()->removeEventFilter(this);
+    if (!blend_ || !blend_->made_for(*top)) {
+        if (blend_ && blend_->window() && blend_->window()->windowHandle())
+            blend_->window()->windowHandle()->removeEventFilter(this);
         blend_ = std::make_unique<ServerTextBlend>(*top);
-        blend_window_ = top;
-        blend_window_id_ = top->internalWinId();
         blend_text_stale_ = blend_fade_stale_ = true;
         // An exposure shows what Qt last painted here: have it paint the frame now.
         top->windowHandle()->installEventFilter(this);
@@ -228,7 +226,7 @@ bool ScrollingText::draw_on_server(const QRect& changed)
 
 bool ScrollingText::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Expose && blend_window_ && watched == blend_window_->windowHandle())
+    if (event->type() == QEvent::Expose && blend_ && blend_->window() && watched == blend_->window()->windowHandle())
         update();
     return QWidget::eventFilter(watched, event);
 }

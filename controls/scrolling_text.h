@@ -12,7 +12,6 @@
 #include "platform/server_text_blend.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -111,8 +110,6 @@ private:
     QImage layer_;      // scratch: the text tinted with the fade, control sized
     // Frames drawn on the server; its copies of the two images are stale when set.
     std::unique_ptr<ServerTextBlend> blend_;
-    QPointer<QWidget> blend_window_;
-    WId blend_window_id_ = 0;
     bool blend_text_stale_ = true;
     bool blend_fade_stale_ = true;
 };

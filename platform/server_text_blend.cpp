@@ -83,7 +83,7 @@ struct ServerTextBlend::Server {
     }
 };
 
-ServerTextBlend::ServerTextBlend(QWidget& window) : window_(&window)
+ServerTextBlend::ServerTextBlend(QWidget& window) : window_(&window), window_id_(window.internalWinId())
 {
     Display* display = qt_display();
     if (!display || !window.isWindow() || ImageByteOrder(display) != LSBFirst)
@@ -115,14 +115,18 @@ ServerTextBlend::~ServerTextBlend()
         return;
     }
     // A destroyed window took its picture along: freeing it again would be an error.
-    if (!window_ || window_->internalWinId() != server_->window)
+    if (!window_ || !made_for(*window_))
         server_->target = 0;
 }
 
-bool ServerTextBlend::available() const
+bool ServerTextBlend::available() const { return server_ && server_->display && window_ && made_for(*window_); }
+
+bool ServerTextBlend::made_for(const QWidget& window) const
 {
-    return server_ && server_->display && window_ && window_->internalWinId() == server_->window;
+    return window_ == &window && window.internalWinId() == window_id_;
 }
+
+QWidget* ServerTextBlend::window() const { return window_; }
 
 void ServerTextBlend::set_coverage(const QImage& coverage)
 {

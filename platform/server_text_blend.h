@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QtGui/qwindowdefs.h>
 
 #include <memory>
 
@@ -33,6 +34,12 @@ public:
     ServerTextBlend& operator=(const ServerTextBlend&) = delete;
 
     bool available() const;
+    // Whether it was made for `window` as that is now: the same widget with the
+    // same native window (a window whose native window was made again needs a
+    // new blend).
+    bool made_for(const QWidget& window) const;
+    // The window it was made for; null once that is gone.
+    QWidget* window() const;
     // The text: its coverage is the alpha of `coverage` (premultiplied ARGB32).
     // A picture wider or higher than the server takes (32767) is not handed
     // over: has_coverage() tells.
@@ -49,6 +56,7 @@ public:
 private:
     struct Server;
     QPointer<QWidget> window_;
+    WId window_id_ = 0; // its native window when this was made
     std::unique_ptr<Server> server_;
 };
 
