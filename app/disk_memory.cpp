@@ -1,5 +1,4 @@
 #include "app/disk_memory.h"
-#include "disk/early_start.h"
 
 #include "app/skin_menu.h"
 #include "controls/text_label.h"
@@ -53,8 +52,6 @@ void recall_disk_state(TForm1& form)
     if (state.volume)
         process_state().start_up_volume = *state.volume;
     m.skin = remembered_skin_folder(state, skin_folder_names(process_state().resource_folder));
-    if (m.skin)
-        wait_for_whole_unpack(); // the skin folder's files
     if (m.skin && !switch_skin_quietly(form, *m.skin))
         m.skin.reset();
 }

@@ -1,7 +1,7 @@
 #include "app/skin_menu.h"
-#include "disk/early_start.h"
 
 #include "app/application.h"
+#include "disk/early_start.h"
 #include "exitscreen/tform4.h"
 #include "mainwindow/general_settings.h"
 #include "mainwindow/tform1.h"
