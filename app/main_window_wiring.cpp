@@ -14,11 +14,32 @@
 #include "soundsettings/tform3.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
 namespace quiltmark {
+
+namespace {
+
+// Over the two volume areas the picture's hint shows the volume; elsewhere it is off.
+void show_volume_hint_for(TForm1& form, const HotArea& area)
+{
+    const std::optional<QString> hint = volume_hint_for(area.id, static_cast<int>(BASSMOD_GetVolume()));
+    form.Image1->setShowHint(hint.has_value());
+    form.Image1->setHint(hint.value_or(QString()));
+}
+
+// A volume step (a button, the wheel, a key) shows the new volume at once in the
+// hint of the volume area under the pointer, not only at the next hover update.
+void change_volume_shown(TForm1& form, int step)
+{
+    change_volume(step);
+    const int hovered = form.skinned.skin.hovered_area;
+    if (hovered >= 1 && hovered <= form.skinned.skin.area_count)
+        show_volume_hint_for(form, form.skinned.skin.area(hovered));
+}
+
+} // namespace
 
 void main_do_button_command(TForm1& form, const QString& id) { run_main_command(form, main_command_for(id)); }
 
@@ -45,10 +66,10 @@ void run_main_command(TForm1& form, MainCommand command)
         }
         break;
     case MainCommand::Up:
-        change_volume(7);
+        change_volume_shown(form, 7);
         break;
     case MainCommand::Down:
-        change_volume(-7);
+        change_volume_shown(form, -7);
         break;
     case MainCommand::Min:
         form.minimize_pending = true;
@@ -63,18 +84,12 @@ void connect_main_window(TForm1& form)
     form.on_show = [&form] { FormShow(form); };
     form.on_close = [&form] { FormClose(form); };
     form.skinned.do_button_command = [&form](const QString& id) { main_do_button_command(form, id); };
-    // Over the two volume areas the picture's hint shows the volume; elsewhere it is off.
-    form.skinned.on_area_hovered = [&form](const HotArea& area) {
-        const std::optional<QString> hint = volume_hint_for(area.id, static_cast<int>(BASSMOD_GetVolume()));
-        form.Image1->setShowHint(hint.has_value());
-        form.Image1->setHint(hint.value_or(QString()));
-    };
-    // Leaving the areas closes the hint on screen; the picture's own hint stays as it is.
-    form.skinned.on_areas_left = [] {
-        FlatHint::set_hints_enabled(false);
-        QCoreApplication::processEvents();
-        FlatHint::set_hints_enabled(true);
-    };
+    form.skinned.on_area_hovered = [&form](const HotArea& area) { show_volume_hint_for(form, area); };
+    // Leaving the areas closes the volume hint at once; the picture's own hint stays
+    // as it is, but shows again only over a volume area. The hint of a control the
+    // pointer went on to (the title, the list) is not touched: the poll may notice
+    // that the pointer left the areas only once it rests on such a control.
+    form.skinned.on_areas_left = [&form] { FlatHint::close_hint_of(form.Image1); };
     QObject::connect(form.SoundSettings1, &QAction::triggered, &form, [] {
         if (TForm3* sound = TForm3::instance()) {
             sound->show();

@@ -34,8 +34,16 @@ namespace {
 bool hints_enabled = true;
 
 // The application's hint machinery: filters every event of the application, keeps
-// Qt's own tool tips away and shows our hint window with the hovered widget's
-// toolTip() text after the pauses of FlatHint.
+// Qt's own tool tips away and shows our hint window with the hint text (toolTip())
+// of the widget under the pointer after the pauses of FlatHint.
+//
+// What counts is the widget under the pointer and its text as they are once the
+// application has handled an event, not as they were when the event came in: a
+// widget often sets its text in answer to the very move that brought the pointer
+// (the main window's picture over its volume areas), and a text may change while
+// the pointer rests (a time, a volume). So every pointer arrival, every change of a
+// text under the pointer and every release and wheel turn weighs the hint anew
+// (reconsider), whatever way the pointer got there.
 class HintManager : public QObject {
 public:
     HintManager()
@@ -43,7 +51,10 @@ public:
         show_timer_.setSingleShot(true);
         hide_timer_.setSingleShot(true);
         QObject::connect(&show_timer_, &QTimer::timeout, this, [this] { show_hint(); });
-        QObject::connect(&hide_timer_, &QTimer::timeout, this, [this] { hide(); });
+        QObject::connect(&hide_timer_, &QTimer::timeout, this, [this] {
+            hide();
+            expired_ = true;
+        });
         if (QCoreApplication::instance())
             QCoreApplication::instance()->installEventFilter(this);
     }
@@ -57,12 +68,21 @@ public:
     std::vector<FlatHint*> components; // in creation order; the first gives the look
 
     // Closes the hint on screen and forgets the hovered widget, so the next
-    // movement over a widget with a hint starts the full pause again.
+    // arrival over a widget with a hint starts the full pause again.
     void cancel()
     {
         show_timer_.stop();
         hide();
         hovered_ = nullptr;
+    }
+
+    // Closes the hint of `widget`, on screen or waiting for its pause, and keeps it
+    // away until the widget's hint text is set again.
+    void close_hint_of(QWidget* widget)
+    {
+        closed_owner_ = widget;
+        if (hovered_ == widget)
+            cancel();
     }
 
     QWidget* shown_window() const { return window_ && window_->isVisible() ? window_.get() : nullptr; }
@@ -71,27 +91,48 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (!watched->isWidgetType() || watched == window_.get())
+            return event->type() == QEvent::ToolTip;
+        auto* widget = static_cast<QWidget*>(watched);
         switch (event->type()) {
         case QEvent::ToolTip:
             return true; // Qt's own tool tips never show
-        case QEvent::MouseMove:
-            if (watched->isWidgetType())
-                pointer_moved(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+        case QEvent::Enter:
+            pointer_arrived(widget, static_cast<QEnterEvent*>(event)->globalPosition().toPoint());
             break;
+        case QEvent::MouseMove: {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            if (move->buttons() == Qt::NoButton)
+                pointer_arrived(widget, move->globalPosition().toPoint());
+            break;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
+            cancel();
+            break;
+        case QEvent::MouseButtonRelease:
+            // What the click did may have changed the text under the pointer; its
+            // hint shows after the usual pause.
+            reconsider();
+            break;
         case QEvent::Wheel:
-            if (watched->isWidgetType())
-                cancel();
+            // A turn of the wheel brings back a hint that had timed out: the text
+            // follows what the wheel changes (the volume).
+            expired_ = false;
+            reconsider();
             break;
         case QEvent::Leave:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && watched != window_.get())
+            if (widget->isWindow()) {
                 cancel();
+                under_pointer_ = nullptr;
+            }
             break;
         case QEvent::ToolTipChange:
-            if (watched == hovered_)
-                hint_text_changed();
+            if (widget == closed_owner_)
+                closed_owner_ = nullptr;
+            if (under_pointer_ && (widget == under_pointer_ || widget->isAncestorOf(under_pointer_)))
+                reconsider();
             break;
         default:
             break;
@@ -111,45 +152,46 @@ private:
         return nullptr;
     }
 
-    void pointer_moved(QWidget* receiver, QMouseEvent* event)
+    // The pointer is at `global` over `receiver`'s window. The widget under it is
+    // looked up there: a move that a child does not take arrives again for its
+    // parent, and the enter events of a window's widgets come one per widget, but
+    // the pointer is over one widget only.
+    void pointer_arrived(QWidget* receiver, const QPoint& global)
     {
-        if (event->buttons() != Qt::NoButton || receiver == window_.get())
-            return;
-        const QPoint global = event->globalPosition().toPoint();
-        // A move handed on to a parent arrives again, as a copy for the parent;
-        // take it once. (Its time stamp alone cannot tell: a move in the first
-        // millisecond of the program has the stamp 0, as have moves made up by
-        // hand.)
-        if (event->timestamp() == last_timestamp_ && global == pointer_ && last_receiver_
-            && receiver->isAncestorOf(last_receiver_))
-            return;
-        last_receiver_ = receiver;
-        last_timestamp_ = event->timestamp();
+        QWidget* window = receiver->window();
+        QWidget* child = window->childAt(window->mapFromGlobal(global));
+        under_pointer_ = child ? child : window;
         pointer_ = global;
-        if (!hints_enabled)
-            return;
-        QWidget* owner = hint_owner(receiver);
-        if (owner == hovered_)
-            return;
-        const bool was_shown = shown_window() != nullptr;
-        hide();
-        hovered_ = owner;
-        if (owner)
-            show_timer_.start(was_shown ? FlatHint::kHintShortPauseMs : FlatHint::kHintPauseMs);
-        else
-            show_timer_.stop();
+        reconsider();
     }
 
-    // The hovered widget's text changed under the pointer (a widget whose hint
-    // depends on where the pointer is on it): a text taken away closes the hint
-    // at once, another text takes the place of the one on screen.
-    void hint_text_changed()
+    // Weighs the hint for the widget under the pointer and its text as they are now:
+    // another owner closes the hint on screen and starts its pause (the short one
+    // when a hint was showing); the same owner with another text shows that text in
+    // place; no owner (or no text) closes the hint at once.
+    void reconsider()
     {
-        const QString text = hovered_->toolTip();
-        if (text.isEmpty()) {
-            cancel();
-        } else if (shown_window() && window_->text() != text) {
+        QWidget* owner = hints_enabled && under_pointer_ && under_pointer_->isVisible() ? hint_owner(under_pointer_)
+                                                                                        : nullptr;
+        if (owner == closed_owner_)
+            owner = nullptr;
+        if (owner != hovered_) {
+            const bool was_shown = shown_window() != nullptr;
             hide();
+            hovered_ = owner;
+            expired_ = false;
+            if (owner)
+                show_timer_.start(was_shown ? FlatHint::kHintShortPauseMs : FlatHint::kHintPauseMs);
+            else
+                show_timer_.stop();
+            return;
+        }
+        if (!owner)
+            return;
+        if (shown_window()) {
+            if (window_->text() != owner->toolTip())
+                place_hint(owner->toolTip());
+        } else if (!show_timer_.isActive() && !expired_) {
             show_timer_.start(FlatHint::kHintShortPauseMs);
         }
     }
@@ -181,8 +223,18 @@ private:
         const QString text = hovered_->toolTip();
         if (text.isEmpty())
             return;
+        place_hint(text);
+        window_->show();
+        window_->raise();
+        show_timer_.stop(); // the widget may have set its text again just now
+        hide_timer_.start(FlatHint::kHintHidePauseMs);
+    }
+
+    // Gives the hint window `text`, sized and placed for the pointer; shows nothing.
+    void place_hint(const QString& text)
+    {
         QScreen* screen = QGuiApplication::screenAt(pointer_);
-        if (!screen)
+        if (!screen && hovered_)
             screen = hovered_->screen();
         const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
         const bool left = pointer_.x() < area.left() + area.width() / 2;
@@ -194,9 +246,6 @@ private:
             window_ = std::make_unique<FlatHintWindow>();
         window_->setHint(text, look(), side);
         window_->move(flat_hint_position(pointer_, area, window_->size()));
-        window_->show();
-        window_->raise();
-        hide_timer_.start(FlatHint::kHintHidePauseMs);
     }
 
     void hide()
@@ -208,10 +257,11 @@ private:
 
     QTimer show_timer_;
     QTimer hide_timer_;
-    QPointer<QWidget> hovered_;
+    QPointer<QWidget> under_pointer_; // the widget the pointer is over, by its last arrival
+    QPointer<QWidget> hovered_;       // the widget whose hint shows or waits for its pause
+    QPointer<QWidget> closed_owner_;  // its hint closed by close_hint_of until set again
+    bool expired_ = false;            // hovered_'s hint was shown for its time and closed
     QPoint pointer_;
-    QPointer<QWidget> last_receiver_;
-    quint64 last_timestamp_ = 0;
     std::unique_ptr<FlatHintWindow> window_;
 };
 
@@ -263,6 +313,12 @@ void FlatHint::hide_active_hint()
 {
     if (manager)
         manager->cancel();
+}
+
+void FlatHint::close_hint_of(QWidget* widget)
+{
+    if (manager)
+        manager->close_hint_of(widget);
 }
 
 void FlatHint::set_hints_enabled(bool on)

@@ -48,6 +48,12 @@ public:
 
     // Closes the hint on screen, if any (hints stay enabled).
     static void hide_active_hint();
+    // Closes the hint of `widget` (on screen, or waiting for its pause) and keeps it
+    // away until the widget's hint text is set again, also where the pointer goes
+    // on over the widget; the hints of other widgets are left alone. For a widget
+    // whose hint belongs to a part of it (the main window's picture and its volume
+    // areas) when the pointer leaves that part.
+    static void close_hint_of(QWidget* widget);
     // Switches the application's hints off or on (off also closes the one on screen).
     static void set_hints_enabled(bool on);
     // The hint window on screen, or nullptr; for tests.

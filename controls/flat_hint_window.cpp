@@ -76,6 +76,9 @@ FlatHintWindow::FlatHintWindow()
 void FlatHintWindow::setHint(const QString& text, const FlatHintLook& look, HintPointer pointer)
 {
     text_ = text;
+    // The window's name is its text too, for whatever reads windows out loud (and
+    // for the tests, which read it from outside the program).
+    setWindowTitle(text);
     look_ = look;
     pointer_ = pointer;
     layout_ = flat_hint_layout(text, look, pointer);

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimerEvent>
 
 #include <cmath>
 #include <cstdint>
@@ -101,6 +102,8 @@ void PositionBar::setHintSource(std::function<QString()> source)
     hint_source_ = std::move(source);
     if (hint_source_)
         setMouseTracking(true); // moves over the bar refresh the hint
+    else
+        hint_refresh_.stop();
 }
 
 bool PositionBar::event(QEvent* event)
@@ -109,6 +112,16 @@ bool PositionBar::event(QEvent* event)
         const QEvent::Type type = event->type();
         if (type == QEvent::Enter || type == QEvent::MouseMove || type == FlatHint::hint_about_to_show_event())
             setToolTip(hint_source_());
+        // While the pointer rests on the bar the text follows the song: a hint on
+        // screen shows the time as it goes on.
+        if (type == QEvent::Enter) {
+            hint_refresh_.start(kHintRefreshMs, this);
+        } else if (type == QEvent::Leave || type == QEvent::Hide) {
+            hint_refresh_.stop();
+        } else if (type == QEvent::Timer && static_cast<QTimerEvent*>(event)->timerId() == hint_refresh_.timerId()) {
+            setToolTip(hint_source_());
+            return true;
+        }
     }
     return QWidget::event(event);
 }

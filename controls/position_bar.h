@@ -6,6 +6,7 @@
 // Its hint may follow what changes (setHintSource).
 #include "platform/colour.h"
 
+#include <QBasicTimer>
 #include <QWidget>
 #include <functional>
 
@@ -32,8 +33,9 @@ public:
     double finePosition() const;
 
     // The hint's text is asked of `source` when the pointer enters the bar, moves
-    // over it, and just before the hint shows; an empty text shows no hint. An
-    // empty function leaves the hint as it stands.
+    // over it, every kHintRefreshMs while it rests on it, and just before the hint
+    // shows; an empty text shows no hint. An empty function leaves the hint as it
+    // stands.
     void setHintSource(std::function<QString()> source);
 
     void setBarColor1(ColourNumber c); // default green
@@ -69,6 +71,8 @@ private:
     int max_ = 100;
     double position_ = 0;
     std::function<QString()> hint_source_;
+    static constexpr int kHintRefreshMs = 250;
+    QBasicTimer hint_refresh_; // runs while the pointer is on the bar
     ColourNumber bar1_ = colours::green;
     ColourNumber bar2_ = colours::yellow;
     ColourNumber bar3_ = colours::red;

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,89 @@ TEST_F(HintFixture, AMoveHandedOnToTheParentKeepsTheChildsHint)
     ASSERT_EQ(move.timestamp(), 0u);
     QApplication::sendEvent(child, &move);
     EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, 5000));
+}
+
+namespace {
+
+// A widget whose hint text follows the pointer, set while it handles the move:
+// "left" over its left half, nothing over its right half.
+class HalfHinted : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        setToolTip(event->position().x() < width() / 2 ? QStringLiteral("left") : QString());
+    }
+};
+
+} // namespace
+
+// The application sees a move before the widget does; a hint set in answer to
+// that very move still shows, with no second move.
+TEST_F(HintFixture, ATextSetInAnswerToTheOneMoveThatBroughtThePointerShows)
+{
+    auto* half = new HalfHinted(&window);
+    half->setGeometry(0, 0, 200, 100);
+    half->setMouseTracking(true);
+    half->show();
+    half->raise();
+    QTest::mouseMove(half, QPoint(20, 50));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_text() == QStringLiteral("left"); }, 3000));
+    QTest::mouseMove(half, QPoint(150, 50));
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr) << "a text taken away closes the hint at once";
+    delete half;
+}
+
+// A text that changes while the hint shows (a time going on) is shown in place;
+// once the hint has had its time, a turn of the wheel brings it back.
+TEST_F(HintFixture, TheShownHintFollowsItsTextAndTheWheelBringsItBack)
+{
+    QTest::mouseMove(child, QPoint(50, 50));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_window() != nullptr; }, 5000));
+    QWidget* shown = FlatHint::active_hint_window();
+    child->setToolTip(QStringLiteral("64%"));
+    EXPECT_EQ(FlatHint::active_hint_text(), QStringLiteral("64%"));
+    EXPECT_EQ(FlatHint::active_hint_window(), shown) << "the hint stays on screen";
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return FlatHint::active_hint_window() == nullptr; }, FlatHint::kHintHidePauseMs + 1000));
+    QTest::mouseMove(child, QPoint(55, 55));
+    QTest::qWait(FlatHint::kHintPauseMs + 200);
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr) << "moves over the same widget do not bring it back";
+    QWheelEvent wheel(QPointF(55, 55), child->mapToGlobal(QPointF(55, 55)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(child, &wheel);
+    child->setToolTip(QStringLiteral("57%"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_text() == QStringLiteral("57%"); }, 2000));
+}
+
+// Closing one widget's hint leaves another's alone, and keeps its own away over
+// the widget until its text is set again.
+TEST_F(HintFixture, ClosingOneWidgetsHintKeepsItAwayUntilItsTextIsSetAgain)
+{
+    auto* other = new QWidget(&window);
+    other->setGeometry(300, 0, 100, 100);
+    other->setToolTip(QStringLiteral("Keys"));
+    other->show();
+    other->raise();
+    QTest::mouseMove(other, QPoint(50, 50));
+    FlatHint::close_hint_of(child);
+    EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_text() == QStringLiteral("Keys"); }, 3000))
+        << FlatHint::active_hint_text().toStdString();
+
+    child->setToolTip(QStringLiteral("57%"));
+    QTest::mouseMove(child, QPoint(50, 50));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_text() == QStringLiteral("57%"); }, 3000));
+    FlatHint::close_hint_of(child);
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr);
+    QTest::mouseMove(child, QPoint(60, 60));
+    QTest::qWait(FlatHint::kHintPauseMs + 200);
+    EXPECT_EQ(FlatHint::active_hint_window(), nullptr);
+    child->setToolTip(QStringLiteral("57%"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FlatHint::active_hint_text() == QStringLiteral("57%"); }, 3000));
+    delete other;
 }
 
 TEST(FlatHintComponent, TheFirstComponentGivesTheLookAndFontsAreCopied)

@@ -52,6 +52,8 @@ protected:
         others.orders = {0, 0, 0};
         save_file((disk_->files() + "/two.xm").toStdString(), write_xm(others));
         save_file((disk_->files() + "/three.mod").toStdString(), write_mod(others));
+        // The pointer rests outside the window: a hint would be a window of its own.
+        move_pointer(2, 2);
         disk_->start(bus_.environment());
         const auto window = disk_->wait_for_window("Quiltmark Test Disk");
         ASSERT_TRUE(window) << disk_->output().toStdString();
@@ -299,6 +301,7 @@ TEST_F(DesktopControls, WithoutAReachableBusThePlayerRunsAsBeforeAndSaysNothing)
         if (with_address)
             env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime.filePath("no-bus"));
         env.insert("XDG_RUNTIME_DIR", runtime.path());
+        move_pointer(2, 2);
         disk.start(env);
         const auto window = disk.wait_for_window("Quiltmark Test Disk");
         ASSERT_TRUE(window) << disk.output().toStdString();

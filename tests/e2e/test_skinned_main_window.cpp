@@ -129,7 +129,7 @@ TEST_F(SkinnedMainWindow, PressOutsideTheAreasDragsTheWindow)
 
 // The volume hint goes as soon as the pointer has left the volume area, whichever
 // way it leaves: straight onto another button, onto the bare picture, or out of
-// the window.
+// the window; and it stays away until the pointer is over a volume area again.
 TEST_F(SkinnedMainWindow, VolumeHintGoesAsSoonAsThePointerLeavesTheVolumeArea)
 {
     const QRect bare(300, 212, 1, 1);
@@ -150,7 +150,9 @@ TEST_F(SkinnedMainWindow, VolumeHintGoesAsSoonAsThePointerLeavesTheVolumeArea)
         move_pointer(to.x(), to.y());
         EXPECT_TRUE(wait_until([&] { return !other_window().has_value(); }, 1500))
             << "the hint stayed after a jump onto " << jump.where;
-        // The hint's pause starts afresh over the next volume area.
+        // Nor does it come back where the pointer goes on, outside the volume areas.
+        move_pointer(to.x() + 2, to.y() + 1);
         QThread::msleep(700);
+        EXPECT_FALSE(other_window().has_value()) << "the volume hint came back over " << jump.where;
     }
 }
