@@ -23,7 +23,7 @@ fi
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUILTMARK_FUZZ=ON -DQUILTMARK_BENCH=OFF >/dev/null
+  -DQUILTMARK_FUZZ=ON -DQUILTMARK_BENCH=OFF -DQUILTMARK_PCH=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen

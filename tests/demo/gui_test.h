@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+// The demo disk's DOS font as the build writes it.
+inline constexpr const char* kFontFile = QUILTMARK_DEMO_FONT;
+
 class GuiTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

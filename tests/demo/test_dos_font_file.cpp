@@ -25,7 +25,6 @@ using namespace quiltmark;
 
 namespace {
 
-const char* const kFontFile = QUILTMARK_DEMO_FONT;
 
 class DosFontFile : public GuiTest { };
 

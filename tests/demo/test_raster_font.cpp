@@ -25,7 +25,6 @@ using namespace quiltmark;
 
 namespace {
 
-const QString kFontFile = QStringLiteral(QUILTMARK_DEMO_FONT);
 
 QByteArray file_bytes(const QString& path)
 {
@@ -219,7 +218,7 @@ TEST_F(RasterFontFile, TheFontTableDrawsUnicodeTextWithTheFilesGlyphs)
     QImage expected(width, 16, QImage::Format_RGB32);
     expected.fill(Qt::black);
     {
-        const QRawFont raw(kFontFile, 16);
+        const QRawFont raw(QString::fromUtf8(kFontFile), 16);
         QPainter p(&expected);
         p.setPen(Qt::white);
         for (qsizetype i = 0; i < bytes.size(); ++i) {

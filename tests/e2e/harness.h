@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -39,6 +40,8 @@ struct TestDiskSpec {
     QString library;
 };
 void write_test_resources(const QString& folder, const TestDiskSpec& spec);
+// The size of that test disk's goodbye window (its exit skin).
+inline constexpr QSize kTestGoodbyeSize(120, 80);
 
 // The main skin's hot areas, in window coordinates (x, y of the area's top-left).
 struct TestArea {

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr double kAudible = 1000; // RMS; the tone module plays far louder at full volume
+// The kit's tone module plays far louder at full volume than the music threshold.
+constexpr double kToneAudible = 1000; // RMS
 
 QString run_packer(const QString& packer, const QStringList& args)
 {
@@ -42,7 +43,7 @@ std::string kit_disk_play_problem(Disk& disk, const QString& working_folder)
         const std::size_t from = *first_sound(disk.samples()) + frames_in(1.0);
         if (!disk.wait_for_frames(from + frames_in(0.5)))
             problem = "the sound stopped";
-        else if (const double rms = rms_frames(disk.samples(), from, frames_in(0.5)); rms <= kAudible)
+        else if (const double rms = rms_frames(disk.samples(), from, frames_in(0.5)); rms <= kToneAudible)
             problem = "too quiet: RMS " + std::to_string(rms);
     }
     disk.terminate(SIGTERM);

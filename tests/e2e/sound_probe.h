@@ -11,6 +11,11 @@
 
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kChannels = 2;
+// Loud enough to be music (RMS): the demo songs and the test tones play at some
+// 2000 and more at full volume.
+inline constexpr double kAudible = 300;
+// Seconds after a press, key or command until its effect on the sound is certain.
+inline constexpr double kSettled = 0.4;
 
 // Frames in `seconds`.
 constexpr std::size_t frames_in(double seconds) { return static_cast<std::size_t>(seconds * kSampleRate); }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kAudible = 300; // RMS; the demo songs play at 2000 and more
-constexpr double kSettled = 0.4; // seconds after a press until its sound is certain
 
 class DemoDisk : public DemoDiskTest {
 protected:

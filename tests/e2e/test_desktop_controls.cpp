@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kSettled = 0.4; // seconds after a command until its sound is certain
-constexpr double kAudible = 300;
 
 QString title_of(int song) { return QStringLiteral("Quiltmark Test Disk - \"Song %1\" by Tester").arg(song); }
 

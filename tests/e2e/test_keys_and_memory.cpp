@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr double kAudible = 300; // RMS; the tones play at some 2500
-constexpr double kSettled = 0.4; // seconds after a key until its sound is certain
-constexpr QSize kGoodbyeSize(120, 80);
 constexpr QSize kNfoSize(465, 270); // the NFO window without a skin of its own
 const QString kDiskTitle = QStringLiteral("Quiltmark Test Disk");
 
@@ -114,7 +111,7 @@ protected:
         const QPoint c =
             on_screen(QRect(quit_area->left, quit_area->top, quit_area->width, quit_area->height)).center();
         click_at(c.x(), c.y());
-        ASSERT_TRUE(disk_->wait_for_window_sized(kGoodbyeSize, 10000)) << "no goodbye window";
+        ASSERT_TRUE(disk_->wait_for_window_sized(kTestGoodbyeSize, 10000)) << "no goodbye window";
         QThread::msleep(200);
         press_key("Escape");
         EXPECT_EQ(disk_->wait_for_exit(15000), 0) << disk_->output().toStdString();

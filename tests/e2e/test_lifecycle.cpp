@@ -39,7 +39,6 @@ protected:
 
 // The test disk's windows: the main window and the goodbye window.
 constexpr QSize kMainSize(240, 160);
-constexpr QSize kGoodbyeSize(120, 80);
 constexpr unsigned long kOpaque = 0xFFFFFFFFul;
 
 std::optional<ShownWindow> shown_sized(const Disk& disk, QSize size)
@@ -90,7 +89,7 @@ std::optional<ShownWindow> quit_to_goodbye(const Disk& disk)
         return std::nullopt;
     click_at(main->geometry.x() + 215, main->geometry.y() + 20);
     std::optional<ShownWindow> goodbye;
-    wait_until([&] { return (goodbye = shown_sized(disk, kGoodbyeSize)).has_value(); }, 10000);
+    wait_until([&] { return (goodbye = shown_sized(disk, kTestGoodbyeSize)).has_value(); }, 10000);
     return goodbye;
 }
 
@@ -153,7 +152,7 @@ TEST_F(DiskLife, FadesInThenEveryTypedKeyClosesTheTranslucentGoodbyeWindow)
             const QPoint c = goodbye->geometry.center();
             click_at(c.x(), c.y(), 3);
             QThread::msleep(300);
-            EXPECT_TRUE(shown_sized(*disk, kGoodbyeSize)) << "a right click closed the goodbye window";
+            EXPECT_TRUE(shown_sized(*disk, kTestGoodbyeSize)) << "a right click closed the goodbye window";
         }
         QThread::msleep(200);
         press_key(key);
@@ -171,12 +170,12 @@ TEST_F(DiskLife, GoodbyeWindowDragsWithThePointerAndClosesAtTheRelease)
     ASSERT_TRUE(disk->wait_for_window("Quiltmark Test Disk")) << disk->output().toStdString();
     const auto goodbye = quit_to_goodbye(*disk);
     ASSERT_TRUE(goodbye) << describe_windows(disk->pid());
-    const QPoint grip = goodbye->geometry.topLeft() + QPoint(kGoodbyeSize.width() - 1, 40);
+    const QPoint grip = goodbye->geometry.topLeft() + QPoint(kTestGoodbyeSize.width() - 1, 40);
     const QPoint way(-60, 50);
     bool moved = false;
     drag_pointer(grip, grip + way, 8, [&] {
         moved = wait_until([&] {
-            const auto now = shown_sized(*disk, kGoodbyeSize);
+            const auto now = shown_sized(*disk, kTestGoodbyeSize);
             return now && now->geometry.topLeft() == goodbye->geometry.topLeft() + way;
         });
         EXPECT_TRUE(disk->running()) << "the goodbye window closed before the release";

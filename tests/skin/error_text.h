@@ -6,6 +6,9 @@
 
 using namespace quiltmark;
 
+// The BMP reader's refusal of a file it cannot read.
+inline const std::string kInvalid = "Bitmap image is not valid";
+
 // The message of the QuiltError that `f` throws, or "(no error)".
 template <typename F>
 std::string error_of(F&& f)

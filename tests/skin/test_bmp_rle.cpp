@@ -20,7 +20,6 @@ using namespace quiltmark;
 
 namespace {
 
-const std::string kInvalid = "Bitmap image is not valid";
 
 // 16 colours told apart by their red; entry 0 is not black, so that pixels left
 // at entry 0 do not pass for pixels left untouched.

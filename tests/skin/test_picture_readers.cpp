@@ -44,7 +44,6 @@ QImage rich_picture(int width = 13, int height = 7)
     return picture;
 }
 
-const std::string kInvalid = "Bitmap image is not valid";
 
 } // namespace
 
