@@ -57,9 +57,11 @@ else
   fi
 fi
 # Whole-program tests need a real X server; widget tests choose offscreen themselves.
+# Two X servers: the tests that use one run on both, one test per server at a time.
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300 || status=$?
+scripts/test-displays.sh 2 "$build_dir/test-displays.json" \
+  ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300 \
+  --resource-spec-file "$build_dir/test-displays.json" || status=$?
 if [ "$mode" = sanitize ] && [ -n "$(ls -A "$reports")" ]; then
   for report in "$reports"/*; do
     echo "==== $report"
