@@ -59,9 +59,9 @@ fi
 # Whole-program tests need a real X server; widget tests choose offscreen themselves.
 # Two X servers: the tests that use one run on both, one test per server at a time.
 status=0
-scripts/test-displays.sh 2 "$build_dir/test-displays.json" \
+scripts/test-displays.sh 2 "$PWD/$build_dir/test-displays.json" \
   ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300 \
-  --resource-spec-file "$build_dir/test-displays.json" || status=$?
+  --resource-spec-file "$PWD/$build_dir/test-displays.json" || status=$?
 if [ "$mode" = sanitize ] && [ -n "$(ls -A "$reports")" ]; then
   for report in "$reports"/*; do
     echo "==== $report"

@@ -36,9 +36,9 @@ for ((run = 1; run <= runs; run++)); do
   log="$logs/run-$run.log"
   start=$(date +%s)
   status=0
-  scripts/test-displays.sh 2 build/test-displays.json \
+  scripts/test-displays.sh 2 "$PWD/build/test-displays.json" \
     ctest --test-dir build -L windows --output-on-failure -j2 --timeout 300 \
-    --resource-spec-file build/test-displays.json >"$log" 2>&1 || status=$?
+    --resource-spec-file "$PWD/build/test-displays.json" >"$log" 2>&1 || status=$?
   stop_load
   failed=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|SEGFAULT\|Subprocess aborted\|Exception\|Not Run\)).*$/\1 (\2)/p' "$log")
   echo "run $run of $runs ($how): $(( $(date +%s) - start )) s, $( [ "$status" = 0 ] && echo passed || echo FAILED)"

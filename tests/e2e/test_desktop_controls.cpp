@@ -39,7 +39,8 @@ protected:
     void start_disk(int first_song_rows = 192, const QString& library = {})
     {
         const QString res = resources_.filePath("res");
-        TestDiskSpec spec{{"one.xm", "two.xm", "three.mod"}};
+        TestDiskSpec spec;
+        spec.song_files = {"one.xm", "two.xm", "three.mod"};
         spec.library = library;
         write_test_resources(res, spec);
         disk_ = std::make_unique<Disk>(res);

@@ -30,7 +30,9 @@ protected:
             GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
         const QString res = resources_.filePath("res");
         const QStringList songs = {"one.xm", "two.xm", "three.mod"};
-        write_test_resources(res, TestDiskSpec{songs});
+        TestDiskSpec spec;
+        spec.song_files = songs;
+        write_test_resources(res, spec);
         disk_ = std::make_unique<Disk>(res);
         // Steady tones of 25.6 s (one pattern four times), a different note each.
         int note = 49;

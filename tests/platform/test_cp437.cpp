@@ -92,7 +92,8 @@ TEST(Cp437Text, OneCharacterPerByteNulBlankTabKept)
     const QString decoded = cp437_text(all);
     ASSERT_EQ(decoded.size(), 256);
     for (int byte = 1; byte < 256; ++byte) {
-        if (byte != 0x09)
+        if (byte != 0x09) {
             EXPECT_EQ(decoded.at(byte).unicode(), cp437_to_unicode()[byte]) << byte;
+        }
     }
 }

@@ -57,10 +57,11 @@ TEST(RuntimeArchive, EveryEncodingUnpacksWithTheStartersReader)
             ASSERT_EQ(stage.write(out, threads), QString());
         }
         const QByteArray written = file_content(archive);
-        if (threads == 1)
+        if (threads == 1) {
             single = written;
-        else if (threads == 2)
+        } else if (threads == 2) {
             EXPECT_NE(written, single); // blocks, not the single-threaded stream
+        }
 
         const QString unpacked = temp.filePath(QStringLiteral("unpacked%1").arg(threads));
         ASSERT_TRUE(QDir().mkpath(unpacked));
