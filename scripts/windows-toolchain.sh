@@ -20,7 +20,8 @@
 # Using it from CMake:
 #   cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-#     -DQUILTMARK_WINDOWS_PREFIX=<cache> -DCMAKE_PREFIX_PATH=<cache> -DQT_HOST_PATH=/usr
+#     -DQUILTMARK_WINDOWS_PREFIX=<cache> -DCMAKE_PREFIX_PATH=<cache> \
+#     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 # Everything in the prefix is static, so its pkg-config files name the libraries a
 # static link needs in Libs itself (their Libs.private and Requires.private are merged
 # in), and SDL2's names no SDL_main. A static Qt program links its platform plugin
@@ -296,7 +297,7 @@ build_qt6_base() {
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DQT_BUILD_MANUAL_TESTS=OFF -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF \
-    "${flags[@]}"
+    -DINPUT_opengl=no "${flags[@]}"
   echo "    Qt: building" >&3
   cmake --build "$b" -j"$jobs" 2>&1 | qt_progress
   cmake --install "$b"
@@ -353,7 +354,7 @@ for pc in "$prefix"/lib/pkgconfig/*.pc; do
     }' "$pc" >"$pc.new"
   mv "$pc.new" "$pc"
 done
-sed -i -e 's/ *-Dmain=SDL_main//' -e 's/ *-lmingw32//' -e 's/ *-lSDL2main//' -e 's/ *-mwindows//' \
+sed -i -e 's/ *-Dmain=SDL_main//g' -e 's/ *-lmingw32//g' -e 's/ *-lSDL2main//g' -e 's/ *-mwindows//g' \
   "$prefix/lib/pkgconfig/sdl2.pc"
 
 # --- check -----------------------------------------------------------------------------
@@ -365,7 +366,8 @@ set +e
   rm -rf "$scratch/check"
   cmake -S "$checks" -B "$scratch/check" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUILTMARK_WINDOWS_PREFIX="$prefix" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr
+    -DCMAKE_PREFIX_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   cmake --build "$scratch/check" -j"$jobs"
   for exe in qt_check.exe libs_check.exe; do
     file "$scratch/check/$exe" | grep -q 'PE32+ executable.*x86-64' || {
