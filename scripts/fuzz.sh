@@ -6,9 +6,16 @@
 # executions and findings of every target; findings (crash-*, timeout-*,
 # leak-*, oom-*) are kept in build-fuzz/findings/<name>/. Exits non-zero when
 # any target found something.
-#   scripts/fuzz.sh [seconds] [target...]
+#   scripts/fuzz.sh [-j JOBS] [seconds] [target...]
+# -j runs up to JOBS targets side by side (default 1: one after the other), each
+# on one core; the summary is the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=1
+if [ "${1:-}" = -j ]; then
+  jobs="${2:?-j needs a number}"
+  shift 2
+fi
 seconds="${1:-60}"
 shift || true
 
@@ -30,26 +37,44 @@ export QT_QPA_PLATFORM=offscreen
 # The same leak suppressions as the sanitizer build of the tests: memory that
 # system libraries keep for the whole process.
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+# run_target TARGET: fuzzes one target for the given time; its log and findings
+# go to build-fuzz/findings/.
+run_target() {
+  local target=$1 name="${1#fuzz_}"
+  local seeds=(tests/fuzz_*/corpus/"$name")
+  local work="build-fuzz/corpus/$name" findings="build-fuzz/findings/$name"
+  local log="build-fuzz/findings/$name.log"
+  rm -rf "$findings" && mkdir -p "$work" "$findings"
+  # New inputs go to the work corpus; the seeds in the repository stay as they are.
+  "build-fuzz/bin/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$work" "${seeds[@]}" >"$log" 2>&1 || true
+}
+
+echo "== ${#targets[@]} targets, $seconds s each, $jobs at a time"
+running=0
+for target in "${targets[@]}"; do
+  if ((running >= jobs)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+wait
+
 status=0
 summary=()
 for target in "${targets[@]}"; do
   name="${target#fuzz_}"
-  seeds=(tests/fuzz_*/corpus/"$name")
-  work="build-fuzz/corpus/$name"
   findings="build-fuzz/findings/$name"
   log="build-fuzz/findings/$name.log"
-  rm -rf "$findings" && mkdir -p "$work" "$findings"
-  echo "== $target: $seconds s"
-  # New inputs go to the work corpus; the seeds in the repository stay as they are.
-  "build-fuzz/bin/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$findings/" "$work" "${seeds[@]}" >"$log" 2>&1 || true
   executions=$(awk '/stat::number_of_executed_units/ {print $2}' "$log" | tail -n 1)
   found=$(find "$findings" -type f | wc -l)
   line=$(printf '%-24s executions %12s  findings %d' "$target" "${executions:-?}" "$found")
-  echo "$line"
   summary+=("$line")
   if ((found > 0)) || [ -z "$executions" ]; then
     status=1
+    echo "== $line"
     tail -n 40 "$log"
   fi
 done
