@@ -34,6 +34,13 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
+# An allocation's record keeps two frames: the system libraries (Qt's among them)
+# have no frame pointers, so deeper frames read through them are noise, and every
+# noisy stack was kept anew: the memory grew by about a kilobyte an input until
+# libFuzzer stopped on its memory limit after some 10 minutes. A crash's own stack
+# is read in full; for the deeper frames of its allocation, run a finding again
+# with ASAN_OPTIONS=malloc_context_size=30 (set in the environment, it wins here).
+export ASAN_OPTIONS="malloc_context_size=2${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 # The same leak suppressions as the sanitizer build of the tests: memory that
 # system libraries keep for the whole process.
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
