@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/disk_memory.h"
 #include "app/main_window_wiring.h"
+#include "app/media_controls.h"
 #include "app/preview_watch.h"
 #include "app/skin_menu.h"
 #include "app/startup_trace.h"
@@ -10,7 +11,6 @@
 #include "app/window_icon.h"
 #include "controls/animation_effect.h"
 #include "controls/text_label.h"
-#include "desktop/mpris_service.h"
 #include "disk/disk_file.h"
 #include "disk/early_start.h"
 #include "disk/preview_folder.h"
@@ -198,6 +198,13 @@ void FormDestroy()
     delete_folder_tree(s.resource_folder);
     delete_folder_tree(s.resource_folder);
     s.resource_folder.clear();
+}
+
+void end_with_session()
+{
+    if (TForm1* form = TForm1::instance())
+        remember_disk_state(*form);
+    FormDestroy();
 }
 
 int run_player()

@@ -22,6 +22,9 @@ void FormClose(TForm1& form);
 // The clean-up, on every way the program ends: library freed and unloaded, font
 // removed, resource folder deleted. Safe to call more than once.
 void FormDestroy();
+// The desktop session ends under the running program (app/termination.h): what
+// the disk remembers is kept, as after a signal, then FormDestroy runs.
+void end_with_session();
 
 // Creates the four windows in the order main, NFO, exit, sound settings, runs the
 // message loop and cleans up. Returns the process exit status: 0 after a normal

@@ -4,7 +4,6 @@
 #include "app/main_window_input.h"
 #include "controls/flat_hint.h"
 #include "controls/picture_box.h"
-#include "desktop/mpris_service.h"
 #include "mainwindow/playback.h"
 #include "mainwindow/tform1.h"
 #include "mainwindow/unseen_pause.h"
@@ -14,8 +13,6 @@
 #include "soundsettings/tform3.h"
 
 #include <QAction>
-#include <QPointer>
-#include <QTimer>
 
 namespace quiltmark {
 
@@ -99,29 +96,6 @@ void connect_main_window(TForm1& form)
     connect_playback(form);
     connect_main_window_input(form);
     pause_while_unseen(form);
-}
-
-std::unique_ptr<MprisService> start_media_controls(TForm1& form)
-{
-    const QPointer<TForm1> window(&form);
-    MprisService::WindowActions actions;
-    actions.raise = [window] {
-        if (!window || !window->isVisible())
-            return;
-        if (window->isMinimized())
-            window->showNormal();
-        window->raise();
-        window->activateWindow();
-    };
-    // Queued: closing shows the goodbye window modally, and the bus's caller gets
-    // its answer first.
-    actions.quit = [window] {
-        QTimer::singleShot(0, window, [window] {
-            if (window && window->isVisible())
-                window->close();
-        });
-    };
-    return MprisService::start(form, std::move(actions));
 }
 
 } // namespace quiltmark

@@ -28,6 +28,7 @@ int player_main(int argc, char** argv)
     startup_milestone(StartupMilestone::Application);
     install_termination_handlers();
     install_display_loss_handler(FormDestroy);
+    install_session_end_handler(end_with_session);
     return run_player();
 }
 

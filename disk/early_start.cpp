@@ -8,6 +8,7 @@
 #include "platform/dynamic_module.h"
 #include "platform/file_lookup.h"
 #include "platform/ini_file.h"
+#include "platform/own_executable.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "player/module_path.h"
@@ -23,7 +24,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 namespace quiltmark {
 
@@ -89,9 +89,7 @@ QString own_disk_path()
     const QString named = named_disk_file();
     if (!named.isEmpty())
         return named;
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? QFile::decodeName(QByteArray(buffer, static_cast<int>(n))) : QString();
+    return own_executable_path();
 }
 
 // Whether a file of the archive, by its clean name, is left until the main window

@@ -1,10 +1,15 @@
 #pragma once
 // The marker of a resource folder: a file in it that the player which made the
-// folder holds locked (flock) for as long as it runs. The system lets go of the
-// lock when the process ends, however it ends, so a marker that nobody holds
-// marks a folder whose player ended without its clean-up (killed, out of
-// memory, a power cut). A folder without the marker is nobody's to remove.
-#include <sys/types.h>
+// folder holds locked for as long as it runs (flock on Linux, LockFileEx on
+// Windows). The system lets go of the lock when the process ends, however it
+// ends, so a marker that nobody holds marks a folder whose player ended without
+// its clean-up (killed, out of memory, a power cut). A folder without the marker
+// is nobody's to remove.
+//
+// This is the platform's part of the resource folder (disk/resource_folder.h):
+// making a folder with its marker held, and deleting it again.
+// Thread rules: any thread.
+#include <QString>
 
 namespace quiltmark {
 
@@ -12,18 +17,22 @@ namespace quiltmark {
 // has this name.
 inline constexpr char kFolderMarkerName[] = ".quiltmark-lock";
 
-// Creates the marker in the open folder `folder_fd` and locks it. It is made and
-// locked under a passing name and only then renamed to its own, so it is never
-// seen unlocked under its name. Holds the process id as text, for people
-// looking. Returns the descriptor that holds the lock (close-on-exec; closing
-// it lets go), or -1 when the marker could not be made and locked.
-int create_folder_marker(int folder_fd);
+enum class MarkedFolder {
+    Made,      // made, its marker held
+    NameTaken, // something of that name exists already: nothing was changed
+    Failed,    // anything else: the folder could not be made
+};
 
-// Locks the marker of the open folder `folder_fd` when nobody holds it. Only a
-// regular file owned by `owner` with its owner's write permission counts, opened
-// without following a link; it must still be the folder's marker once locked.
-// Returns the descriptor that holds the lock, or -1: no marker, not one that
-// counts, or held by a running player (this process included).
-int lock_abandoned_marker(int folder_fd, uid_t owner);
+// Creates the folder `path` anew (never one that exists), readable only by the
+// user, and before anything else goes in, its marker, held locked by this
+// process until delete_marked_folder(path) or the process's end. A folder made
+// whose marker could not be made stays without one (Made all the same).
+MarkedFolder create_marked_folder(const QString& path);
+
+// Deletes every file and sub-folder of `path`, then the marker, then the folder
+// itself, and lets go of the marker's lock when this process holds it. Links
+// are removed, never followed; failures are ignored (what cannot be removed
+// stays, the marker too when anything else stays).
+void delete_marked_folder(const QString& path);
 
 } // namespace quiltmark

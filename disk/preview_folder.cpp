@@ -1,118 +1,8 @@
 #include "disk/preview_folder.h"
 
 #include <QDir>
-#include <QFile>
-#include <algorithm>
-#include <dirent.h>
-#include <sys/stat.h>
-#include <vector>
 
 namespace quiltmark {
-
-namespace {
-
-// The names in `folder` but "." and ".."; false when it cannot be listed.
-bool list_names(const QByteArray& folder, std::vector<QByteArray>& names)
-{
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        return false;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return true;
-}
-
-bool is_real_folder(const QByteArray& path)
-{
-    struct stat st { };
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-void add_fingerprint(const QByteArray& folder, const QByteArray& relative, QByteArray& out)
-{
-    std::vector<QByteArray> names;
-    if (!list_names(folder, names)) {
-        out += "?" + relative + '\n';
-        return;
-    }
-    for (const QByteArray& name : names) {
-        const QByteArray path = folder + '/' + name;
-        struct stat st { };
-        if (::stat(path.constData(), &st) != 0)
-            ::lstat(path.constData(), &st); // a dangling link is still an entry
-        out += relative + name + ' ' + QByteArray::number(static_cast<qulonglong>(st.st_mode)) + ' '
-            + QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ' '
-            + QByteArray::number(static_cast<qlonglong>(st.st_size)) + ' '
-            + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.'
-            + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec)) + '\n';
-        if (is_real_folder(path))
-            add_fingerprint(path, relative + name + '/', out);
-    }
-}
-
-UnpackResult copy_file(const QByteArray& from, const QByteArray& to)
-{
-    QFile source(QFile::decodeName(from));
-    if (!source.open(QIODevice::ReadOnly))
-        return UnpackResult::ErrorReading;
-    QFile target(QFile::decodeName(to));
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return UnpackResult::ErrorWriting;
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0)
-            return UnpackResult::ErrorReading;
-        if (n == 0)
-            break;
-        if (target.write(buffer, n) != n)
-            return UnpackResult::ErrorWriting;
-    }
-    return target.flush() ? UnpackResult::Done : UnpackResult::ErrorWriting;
-}
-
-UnpackResult copy_tree(const QByteArray& from, const QByteArray& to)
-{
-    std::vector<QByteArray> names;
-    if (!list_names(from, names))
-        return UnpackResult::ErrorReading;
-    for (const QByteArray& name : names) {
-        const QByteArray source = from + '/' + name;
-        const QByteArray target = to + '/' + name;
-        struct stat st { };
-        if (::stat(source.constData(), &st) != 0)
-            return UnpackResult::ErrorReading;
-        UnpackResult result = UnpackResult::Done;
-        if (S_ISDIR(st.st_mode)) {
-            if (::mkdir(target.constData(), 0700) != 0)
-                return UnpackResult::ErrorWriting;
-            if (is_real_folder(source))
-                result = copy_tree(source, target);
-        } else if (S_ISREG(st.st_mode)) {
-            result = copy_file(source, target);
-        } else {
-            return UnpackResult::ErrorReading; // a device or pipe is nothing a disk carries
-        }
-        if (result != UnpackResult::Done)
-            return result;
-    }
-    return UnpackResult::Done;
-}
-
-QByteArray native(const QString& folder)
-{
-    QByteArray path = QFile::encodeName(folder);
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
-} // namespace
 
 QString previewed_folder()
 {
@@ -121,18 +11,5 @@ QString previewed_folder()
         return QDir::cleanPath(named);
     return {};
 }
-
-QByteArray folder_fingerprint(const QString& folder)
-{
-    const QByteArray root = native(folder);
-    struct stat st { };
-    if (::stat(root.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return {};
-    QByteArray out = "/\n";
-    add_fingerprint(root, QByteArray(), out);
-    return out;
-}
-
-UnpackResult copy_folder_tree(const QString& from, const QString& to) { return copy_tree(native(from), native(to)); }
 
 } // namespace quiltmark

@@ -19,8 +19,9 @@ QString previewed_folder();
 
 // A fingerprint of every file and folder under `folder`: it changes when one is
 // added, removed, renamed, replaced or written (size, modification time to the
-// nanosecond, inode). Files are seen through symbolic links, as the packer reads
-// them. Empty for a folder that cannot be read.
+// nanosecond, inode; on Windows size and time to the millisecond). Files are seen
+// through symbolic links, as the packer reads them. Empty for a folder that cannot
+// be read.
 QByteArray folder_fingerprint(const QString& folder);
 
 // Copies the files and folders under `from` into the existing folder `to`, as the

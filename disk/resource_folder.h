@@ -12,9 +12,9 @@ QString resource_folder_name(const QString& temp_folder, std::uint32_t n);
 
 // Creates a new resource folder under `temp_folder` (the system's when empty), with
 // any missing parents. The folder is made exclusively (a name that exists already
-// is never reused: another is drawn) and readable only by the user (0700), so nobody
-// else can plant files in it. Before anything else goes in, the folder gets its
-// marker, held locked for as long as this process runs or until the folder is
+// is never reused: another is drawn) and readable only by the user (0700; on
+// Windows, its access list grants the user alone), so nobody else can plant files
+// in it. Before anything else goes in, the folder gets its marker, held locked for as long as this process runs or until the folder is
 // deleted (disk/folder_marker.h), so a later start knows it from a folder that a
 // killed player left. Returns its path without trailing separator; the path is
 // returned even when it could not be created (later steps then fail on it).

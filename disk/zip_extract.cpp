@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <zip.h>
 
 namespace quiltmark {
@@ -28,8 +27,10 @@ bool is_symlink_entry(zip_t* archive, zip_uint64_t index)
         return false;
     if (system != ZIP_OPSYS_UNIX)
         return false;
-    const mode_t mode = static_cast<mode_t>(attributes >> 16);
-    return S_ISLNK(mode);
+    // The Unix file type in the high half: 0120000 is a symbolic link.
+    constexpr zip_uint32_t kFileType = 0170000;
+    constexpr zip_uint32_t kSymbolicLink = 0120000;
+    return ((attributes >> 16) & kFileType) == kSymbolicLink;
 }
 
 // Writes one entry to `path`. Returns whether the data was complete and its CRC

@@ -1,6 +1,7 @@
 #include "musiclib/module_file.h"
 
 #include "musiclib/bassmod.h"
+#include "musiclib/native_file.h"
 #include "musiclib/null_log.h"
 #include "musiclib/vector_state.h"
 
@@ -52,7 +53,7 @@ int read_regular_file(
         return BASSMOD_ERROR_FILE_OPEN;
     if (wanted > max_module_bytes)
         return BASSMOD_ERROR_MEMORY;
-    StdFile file(std::fopen(path.c_str(), "rb"));
+    StdFile file(open_file_for_reading(path));
     if (!file.get())
         return BASSMOD_ERROR_FILE_OPEN;
     if (offset > 0 && std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) != 0)
@@ -76,12 +77,12 @@ int read_module_file(const char* path, std::uint32_t offset, std::uint32_t lengt
         return BASSMOD_ERROR_FILE_OPEN;
     std::error_code ec;
     std::string name = given;
-    if (!std::filesystem::exists(name, ec) && given.find('\\') != std::string::npos) {
+    if (!std::filesystem::exists(native_file_path(name), ec) && given.find('\\') != std::string::npos) {
         std::replace(name.begin(), name.end(), '\\', '/');
-        if (!std::filesystem::exists(name, ec))
+        if (!std::filesystem::exists(native_file_path(name), ec))
             name = given;
     }
-    return read_regular_file(name, offset, length, data);
+    return read_regular_file(native_file_path(name), offset, length, data);
 }
 
 int read_and_parse_module(

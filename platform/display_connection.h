@@ -19,7 +19,13 @@ bool display_connection_lost();
 // on screen: a real X server, not Xwayland (whose Wayland compositor may draw the
 // whole window and ignore the shape). Xwayland is taken to be the X server in a
 // Wayland session (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland") and where the
-// server names itself so (its XWAYLAND extension). False on other platforms.
+// server names itself so (its XWAYLAND extension). True on Windows, which cuts a
+// window to its region itself; false on other platforms.
 bool display_honours_window_shapes();
+
+// Hands what Qt has queued for the window system to it now (on X11 Qt writes
+// requests into its connection's buffer, which the event loop sends on its next
+// round). Nothing to do where requests take effect as they are made (Windows).
+void flush_display_connection();
 
 } // namespace quiltmark

@@ -1,5 +1,6 @@
 #pragma once
-// A shared library loaded at run time (dlopen on Linux), released by the destructor.
+// A shared library loaded at run time (dlopen on Linux, LoadLibrary on Windows),
+// released by the destructor.
 #include <QString>
 
 namespace quiltmark {
@@ -15,7 +16,8 @@ public:
 
     // Loads the file at `path` (no search path is used: a name without a folder is
     // taken relative to the current directory). False when it is no loadable
-    // library; nothing is shown to the user.
+    // library (or one whose own libraries are missing); nothing is shown to the
+    // user, also where the system would show an error box.
     bool open(const QString& path);
     // Releases the library; harmless when none is loaded.
     void close();

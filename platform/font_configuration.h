@@ -9,6 +9,7 @@
 // shares the loaded configuration with every later user in the process, so Qt
 // then finds it ready. Both are harmless when called again, and when the thread
 // could not be started the first font lookup loads the configuration as usual.
+// On Windows there is nothing to load: both do nothing.
 
 namespace quiltmark {
 

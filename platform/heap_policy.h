@@ -1,6 +1,8 @@
 #pragma once
 // How the C library's allocator serves this program over hours of use, and how
-// its large blocks are brought into memory.
+// its large blocks are brought into memory. What follows is glibc's and Linux's;
+// on Windows, whose heap serves large blocks from the system anyway, only the
+// release of free pages does something (the C runtime's heap compaction).
 #include <cstddef>
 
 namespace quiltmark {

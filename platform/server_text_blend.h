@@ -9,7 +9,8 @@
 // the coverage placed where the text now is.
 //
 // Only on X11 (xcb) with RENDER, for a window of depth 24 or 32 on a little-endian
-// server; elsewhere available() is false and the caller paints as usual.
+// server; elsewhere (Windows, Wayland) available() is false and the caller paints
+// as usual.
 // Thread rules: user-interface thread only. Errors: none; a failing request
 // leaves a frame undrawn, which the next one or Qt's repaint replaces.
 #include <QColor>

@@ -1,17 +1,13 @@
 #include "platform/window_alpha.h"
 
+#include "platform/display_connection.h"
 #include "platform/system_info.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <thread>
-
-// Xlib last: its macros (None, Bool, Status ...) clash with Qt's names.
-#include <X11/Xlib.h>
 
 namespace quiltmark {
 
@@ -23,25 +19,13 @@ std::function<void(const WindowAlphaChange&)>& recorder()
     return r;
 }
 
-// Qt writes window properties into its connection's buffer, which the event loop
-// sends on its next round; send them now.
-void flush_window_system()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return;
-    if (auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>())
-        if (Display* display = x11->display())
-            XFlush(display);
-}
-
 void change_alpha(QWidget& window, std::optional<int> alpha)
 {
     if (window.isWindow()) {
         window.setWindowOpacity(alpha ? *alpha / 255.0 : 1.0);
         // Paints that are due happen now, as they would at the next event loop round.
         QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
-        flush_window_system();
+        flush_display_connection(); // the window system shows it now, not at the next round
     }
     if (recorder())
         recorder()({&window, alpha});

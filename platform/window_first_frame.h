@@ -9,7 +9,8 @@
 // background, which the X server fills in itself when it maps the window. Call it
 // right before showing the window. It creates the native window if there is none.
 //
-// Only on X11 (xcb), and for windows of depth 24 or 32; elsewhere nothing happens.
+// Only on X11 (xcb), and for windows of depth 24 or 32; elsewhere (Windows paints a
+// window before it shows it) nothing happens.
 // Thread rules: user-interface thread only. Errors: none; a failing step leaves the
 // window as it was.
 class QWidget;

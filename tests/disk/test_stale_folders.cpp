@@ -3,8 +3,10 @@
 // The players here are child processes that make their folder the player's way
 // and then live on, or are killed.
 #include "disk/folder_marker.h"
+#include "disk/folder_marker_posix.h"
 #include "disk/resource_folder.h"
 #include "disk/stale_folders.h"
+#include "disk/stale_folders_posix.h"
 #include "zip_fixture.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "disk/folder_removal.h"
+#include "disk/folder_removal_posix.h"
 
 #include <cstring>
 #include <dirent.h>

@@ -1,7 +1,9 @@
 #include "disk/stale_folders.h"
 
 #include "disk/folder_marker.h"
-#include "disk/folder_removal.h"
+#include "disk/folder_marker_posix.h"
+#include "disk/folder_removal_posix.h"
+#include "disk/stale_folders_posix.h"
 
 #include <QFile>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quiltmark {
@@ -72,6 +75,11 @@ QStringList remove_stale_resource_folders(const QString& temp_folder, uid_t owne
             removed << QFile::decodeName(name.c_str());
     ::close(temp_fd);
     return removed;
+}
+
+QStringList remove_stale_resource_folders(const QString& temp_folder)
+{
+    return remove_stale_resource_folders(temp_folder, ::geteuid());
 }
 
 } // namespace quiltmark

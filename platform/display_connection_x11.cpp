@@ -7,6 +7,9 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+// Xlib last: its macros (None, Bool, Status ...) clash with Qt's names.
+#include <X11/Xlib.h>
+
 namespace quiltmark {
 
 namespace {
@@ -46,6 +49,13 @@ bool display_honours_window_shapes()
     const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
         xcb_query_extension_reply(connection, cookie, nullptr), &std::free);
     return reply && !reply->present;
+}
+
+void flush_display_connection()
+{
+    if (auto* x11 = x11_application())
+        if (Display* display = x11->display())
+            XFlush(display);
 }
 
 } // namespace quiltmark

@@ -1,0 +1,34 @@
+#include "app/media_controls.h"
+
+#include "desktop/mpris_service.h"
+#include "mainwindow/tform1.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace quiltmark {
+
+std::unique_ptr<QObject> start_media_controls(TForm1& form)
+{
+    const QPointer<TForm1> window(&form);
+    MprisService::WindowActions actions;
+    actions.raise = [window] {
+        if (!window || !window->isVisible())
+            return;
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+    };
+    // Queued: closing shows the goodbye window modally, and the bus's caller gets
+    // its answer first.
+    actions.quit = [window] {
+        QTimer::singleShot(0, window, [window] {
+            if (window && window->isVisible())
+                window->close();
+        });
+    };
+    return MprisService::start(form, std::move(actions));
+}
+
+} // namespace quiltmark
