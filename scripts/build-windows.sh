@@ -18,7 +18,7 @@ if ! prefix=$(scripts/windows-toolchain.sh --print-path) || [ ! -e "$prefix/.com
 fi
 
 tree=build/windows-build
-cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$tree" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DQUILTMARK_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

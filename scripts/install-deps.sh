@@ -18,6 +18,7 @@ packages=(
   zlib1g-dev libfreetype-dev fonts-dejavu-core
   liblzma-dev libc6-dev binutils util-linux mount
   dpkg-dev file
+  wine64 wine
 )
 if (($#)); then
   packages=("$@")

@@ -73,7 +73,7 @@ rm -rf "$temp"/QTX*
 player_pid() {
   local pid
   for pid in $(pgrep -x quiltmark.exe); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
       echo "$pid"
       return 0
     fi
