@@ -99,10 +99,10 @@ has_seconds_of_sound() { [ -f "$out/sound.raw" ] && (($(stat -c %s "$out/sound.r
 
 # --- start, shape, sound ---------------------------------------------------------
 rm -f "$out/sound.raw"
-started=$SECONDS
+started=$(date +%s%N)
 start_disk
 wait_for 60 has_main_window || fail "no main window within 60 s (player log: $out/player.log)"
-pass "main window shown $((SECONDS - started)) s after the start"
+pass "main window shown $((($(date +%s%N) - started) / 1000000)) ms after the start"
 window=$(main_window)
 xwininfo -shape -id "$window" | grep -q 'Window shape extents' || fail "the main window has no shape"
 import -window root "$out/main.png" 2>/dev/null || true
