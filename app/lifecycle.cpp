@@ -27,6 +27,7 @@
 #include "nfo/tform2.h"
 #include "platform/font_configuration.h"
 #include "platform/font_table.h"
+#include "platform/instance_lock.h"
 #include "platform/message_box.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
@@ -171,6 +172,8 @@ void FormShow(TForm1& form)
 void FormClose(TForm1& form)
 {
     remember_disk_state(form);
+    // The player is on its way out: a new start of the disk is a new player.
+    release_instance_claim();
     ProcessState& s = process_state();
     // Kept on purpose: docs/NAMES.md, "The exit fades the volume also when the music is paused".
     s.sound_ready = true;
@@ -184,6 +187,7 @@ void FormClose(TForm1& form)
 
 void FormDestroy()
 {
+    release_instance_claim();
     ProcessState& s = process_state();
     release_early_music_library(); // the worker may still be loading it from the folder
     end_early_start();

@@ -98,4 +98,14 @@ void connect_main_window(TForm1& form)
     pause_while_unseen(form);
 }
 
+void show_and_raise(TForm1& form)
+{
+    if (!form.isVisible())
+        return;
+    if (form.isMinimized())
+        form.showNormal();
+    form.raise();
+    form.activateWindow();
+}
+
 } // namespace quiltmark

@@ -17,4 +17,8 @@ void main_do_button_command(TForm1& form, const QString& id);
 // Runs one command of the main window's buttons (what a press on its area runs).
 void run_main_command(TForm1& form, MainCommand command);
 
+// Brings the main window to the listener: un-minimised, raised and the active
+// window. Nothing while it is hidden (the goodbye window shows).
+void show_and_raise(TForm1& form);
+
 } // namespace quiltmark

@@ -1,5 +1,6 @@
 #include "app/media_controls.h"
 
+#include "app/main_window_wiring.h"
 #include "desktop/mpris_service.h"
 #include "mainwindow/tform1.h"
 
@@ -13,12 +14,8 @@ std::unique_ptr<QObject> start_media_controls(TForm1& form)
     const QPointer<TForm1> window(&form);
     MprisService::WindowActions actions;
     actions.raise = [window] {
-        if (!window || !window->isVisible())
-            return;
-        if (window->isMinimized())
-            window->showNormal();
-        window->raise();
-        window->activateWindow();
+        if (window)
+            show_and_raise(*window);
     };
     // Queued: closing shows the goodbye window modally, and the bus's caller gets
     // its answer first.

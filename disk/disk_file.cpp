@@ -1,6 +1,7 @@
 #include "disk/disk_file.h"
 
 #include "disk/preview_folder.h"
+#include "platform/own_executable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,14 @@ QString disk_file_path()
 {
     const QString named = named_disk_file();
     return named.isEmpty() ? QCoreApplication::applicationFilePath() : named;
+}
+
+QString early_disk_file_path()
+{
+    const QString named = named_disk_file();
+    if (!named.isEmpty())
+        return named;
+    return own_executable_path();
 }
 
 QString disk_folder()

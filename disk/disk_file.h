@@ -13,6 +13,10 @@ inline constexpr const char* kDiskFileVariable = "QUILTMARK_DISK";
 
 // The disk file's full path.
 QString disk_file_path();
+// The same before the application object exists: the file QUILTMARK_DISK names,
+// else the running executable as the system names it (links resolved). Empty
+// when neither can be told.
+QString early_disk_file_path();
 // The disk file named in QUILTMARK_DISK (an absolute path, cleaned), or empty
 // when the running executable is the disk. Needs no application object.
 QString named_disk_file();

@@ -8,7 +8,6 @@
 #include "platform/dynamic_module.h"
 #include "platform/file_lookup.h"
 #include "platform/ini_file.h"
-#include "platform/own_executable.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "player/module_path.h"
@@ -17,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <condition_variable>
@@ -81,16 +79,6 @@ struct Worker {
 
 Worker* worker = nullptr;
 QtMessageHandler previous_handler = nullptr;
-
-// The disk this process runs from, as QCoreApplication::applicationFilePath()
-// will name it: checked again once the application object exists.
-QString own_disk_path()
-{
-    const QString named = named_disk_file();
-    if (!named.isEmpty())
-        return named;
-    return own_executable_path();
-}
 
 // Whether a file of the archive, by its clean name, is left until the main window
 // has shown: a file in a folder (the skins to switch to) or a picture (the NFO
@@ -266,7 +254,7 @@ void begin_early_start()
     worker = new Worker; // lives as long as the process
     worker->unpack = std::make_unique<EarlyUnpack>();
     // A preview copies its folder at the unpack step itself.
-    worker->unpack->disk_path = previewed_folder().isEmpty() ? own_disk_path() : QString();
+    worker->unpack->disk_path = previewed_folder().isEmpty() ? early_disk_file_path() : QString();
     worker->temp_folder = system_temp_folder();
     if (worker->unpack->disk_path.isEmpty()) {
         worker->unpack.reset();
