@@ -1,6 +1,7 @@
 #include "app/main_window_input.h"
 
 #include "app/main_window_wiring.h"
+#include "controls/flat_list_box.h"
 #include "controls/picture_box.h"
 #include "controls/text_label.h"
 #include "mainwindow/playback.h"
@@ -9,6 +10,7 @@
 #include "skin/hot_areas.h"
 #include "skin/main_input.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -35,7 +37,7 @@ protected:
     {
         // Only addresses are compared here: events also come while the window is
         // being destroyed, when its members are gone.
-        if (watched == &form_ && event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress && in_main_window(watched))
             return key_pressed(*static_cast<QKeyEvent*>(event));
         if (watched == image1_ && event->type() == QEvent::Wheel)
             return wheel_turned(*static_cast<QWheelEvent*>(event));
@@ -43,6 +45,14 @@ protected:
     }
 
 private:
+    // The keys go to the window whichever of its parts has the focus (the list
+    // after a click on it, say); its popup menu is a window of its own.
+    bool in_main_window(const QObject* watched) const
+    {
+        return watched == &form_
+            || (watched->isWidgetType() && static_cast<const QWidget*>(watched)->window() == &form_);
+    }
+
     bool key_pressed(const QKeyEvent& key)
     {
         const MainKeyAction action = main_key_action(key.key(), key.modifiers());
@@ -55,10 +65,19 @@ private:
         }
         if (!takes_commands(form_))
             return true;
-        if (action.kind == MainKeyAction::Kind::PlaySelected)
+        FlatListBox& list = *form_.ListBox1;
+        switch (action.kind) {
+        case MainKeyAction::Kind::PlaySelected:
             ListBox1DblClick(form_);
-        else
+            break;
+        case MainKeyAction::Kind::MoveHighlight:
+            if (const int entry = moved_highlight(action.move, list.itemIndex(), list.count()); entry >= 0)
+                list.setItemIndex(entry);
+            break;
+        default:
             run_main_command(form_, action.command);
+            break;
+        }
         return true;
     }
 
@@ -90,7 +109,7 @@ private:
 void connect_main_window_input(TForm1& form)
 {
     auto* input = new MainWindowInput(form);
-    form.installEventFilter(input);
+    QApplication::instance()->installEventFilter(input);
     form.Image1->installEventFilter(input);
     form.title->setToolTip(main_keys_hint());
 }

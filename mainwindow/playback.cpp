@@ -58,6 +58,15 @@ QString bar_hint()
     return time_hint(played, length);
 }
 
+// The entry next and previous step from: the song started last, else the
+// selected one. (The keys move the selection without playing: the songs go on
+// from the one that plays, not from wherever the highlight rests.)
+int stepping_entry(const FlatListBox& list)
+{
+    const int playing = list.tag();
+    return playing >= 0 && playing < list.count() ? playing : list.itemIndex();
+}
+
 void select_and_play(TForm1& form, int index)
 {
     if (index < 0)
@@ -106,12 +115,12 @@ void ListBox1DblClick(TForm1& form)
 
 void SpeedButton3Click(TForm1& form)
 {
-    select_and_play(form, next_song_index(form.ListBox1->itemIndex(), form.ListBox1->count()));
+    select_and_play(form, next_song_index(stepping_entry(*form.ListBox1), form.ListBox1->count()));
 }
 
 void SpeedButton2Click(TForm1& form)
 {
-    select_and_play(form, previous_song_index(form.ListBox1->itemIndex(), form.ListBox1->count()));
+    select_and_play(form, previous_song_index(stepping_entry(*form.ListBox1), form.ListBox1->count()));
 }
 
 void SpeedButton4Click(TForm1& form)

@@ -30,12 +30,14 @@ class TForm1;
 // application title. Tag follows every attempt, successful or not.
 void ListBox1DblClick(TForm1& form);
 
-// Next song: selects the entry after the selected one (the first after the last,
-// or with none selected) and plays it.
+// Next song: selects the entry after the song started last (the list's Tag; the
+// selected entry while none has been) and plays it: the first after the last,
+// or with neither. Wherever the selection was moved meanwhile (the keys move it
+// without playing), the songs go on from the one that plays.
 void SpeedButton3Click(TForm1& form);
 
-// Previous song: selects the entry before the selected one (the last before the
-// first, or with none selected) and plays it.
+// Previous song: selects the entry before the song started last (as above; the
+// last before the first, or with neither) and plays it.
 void SpeedButton2Click(TForm1& form);
 
 // Pauses playing music or resumes paused music; music_active then holds whether the

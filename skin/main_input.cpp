@@ -8,7 +8,12 @@ namespace {
 
 MainKeyAction button(MainCommand command, bool repeats = false)
 {
-    return {MainKeyAction::Kind::Button, command, repeats};
+    return {MainKeyAction::Kind::Button, command, ListMove::None, repeats};
+}
+
+MainKeyAction highlight(ListMove move, bool repeats = false)
+{
+    return {MainKeyAction::Kind::MoveHighlight, MainCommand::None, move, repeats};
 }
 
 } // namespace
@@ -39,10 +44,38 @@ MainKeyAction main_key_action(int key, Qt::KeyboardModifiers modifiers)
         return button(MainCommand::Nfo);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return {MainKeyAction::Kind::PlaySelected, MainCommand::None, false};
+        return {MainKeyAction::Kind::PlaySelected, MainCommand::None, ListMove::None, false};
+    case Qt::Key_PageUp:
+        return highlight(ListMove::Previous, true);
+    case Qt::Key_PageDown:
+        return highlight(ListMove::Next, true);
+    case Qt::Key_Home:
+        return highlight(ListMove::First);
+    case Qt::Key_End:
+        return highlight(ListMove::Last);
     default:
         return {};
     }
+}
+
+int moved_highlight(ListMove move, int selected, int count)
+{
+    if (count <= 0)
+        return -1;
+    const bool none = selected < 0 || selected >= count;
+    switch (move) {
+    case ListMove::Previous:
+        return none ? count - 1 : std::max(selected - 1, 0);
+    case ListMove::Next:
+        return none ? 0 : std::min(selected + 1, count - 1);
+    case ListMove::First:
+        return 0;
+    case ListMove::Last:
+        return count - 1;
+    case ListMove::None:
+        break;
+    }
+    return -1;
 }
 
 int wheel_notches(int delta, int& remainder)
@@ -63,7 +96,9 @@ QString main_keys_hint()
         "Right / Left: next / previous song\n"
         "Up / Down, + / -: volume\n"
         "N: the NFO window\n"
-        "Return: play the selected song\n"
+        "Page Up / Page Down: highlight a song\n"
+        "Home / End: the first / last song\n"
+        "Return: play the highlighted song\n"
         "Wheel over the volume buttons: volume");
 }
 

@@ -50,6 +50,9 @@ void Button1Click(TForm3& form, TForm1& main)
         if (state.song_end_sync != 0)
             BASSMOD_MusicRemoveSync(state.song_end_sync);
         BASSMOD_Init(-1, 44100, state.init_flags); // reopens the output; the result is not used
+        // The song that plays starts again, wherever the list's highlight rests.
+        if (main.ListBox1->tag() >= 0)
+            main.ListBox1->setItemIndex(main.ListBox1->tag());
         main.ListBox1->setTag(-1);
         ListBox1DblClick(main);
     }

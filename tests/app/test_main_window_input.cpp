@@ -1,10 +1,13 @@
 // The main window's keys and wheel as the program wires them (app/main_window_input.h),
 // on a real main window with the real music library: which keys repeat, what a
-// pile-up of repeats does, that nothing acts while the window is hidden, Return,
-// and the wheel over the volume areas only.
+// pile-up of repeats does, that nothing acts while the window is hidden, Return
+// and the keys that move the list's highlight, that the keys act whichever part of
+// the window has the focus, and the wheel over the volume areas only.
 #include "app/main_window_input.h"
 #include "controls/flat_list_box.h"
 #include "controls/picture_box.h"
+#include "controls/position_bar.h"
+#include "controls/scrolling_text.h"
 #include "controls/text_label.h"
 #include "mainwindow/playback.h"
 #include "musicbinding/bassmod_dynamic.h"
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -35,8 +39,14 @@ protected:
     // A key press as the window system delivers it, `repeat` for one of a key held down.
     bool key(int qt_key, bool repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        return key_to(form.get(), qt_key, repeat, modifiers);
+    }
+    // The same, to `receiver` (the widget that has the focus).
+    static bool key_to(
+        QWidget* receiver, int qt_key, bool repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
         QKeyEvent press(QEvent::KeyPress, qt_key, modifiers, QString(), repeat);
-        QApplication::sendEvent(form.get(), &press);
+        QApplication::sendEvent(receiver, &press);
         return press.isAccepted();
     }
 
@@ -99,6 +109,73 @@ TEST_F(MainWindowInput, ReturnPlaysTheSelectedSong)
     EXPECT_EQ(playing(), 2);
     EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
     EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("\"Three\""))) << form->windowTitle().toStdString();
+}
+
+TEST_F(MainWindowInput, PageHomeAndEndMoveTheHighlightWithoutPlaying)
+{
+    FlatListBox& list = *form->ListBox1;
+    const QString title = form->windowTitle();
+    struct Step {
+        int key;
+        int highlighted;
+    };
+    for (const Step& step : {Step{Qt::Key_PageDown, 1}, Step{Qt::Key_PageDown, 2}, Step{Qt::Key_PageDown, 2},
+             Step{Qt::Key_Home, 0}, Step{Qt::Key_PageUp, 0}, Step{Qt::Key_End, 2}, Step{Qt::Key_PageUp, 1}}) {
+        EXPECT_TRUE(key(step.key)) << std::hex << step.key;
+        EXPECT_EQ(list.itemIndex(), step.highlighted) << std::hex << step.key;
+    }
+    // Held, Page Down goes on.
+    key(Qt::Key_Home);
+    key(Qt::Key_PageDown);
+    QTest::qWait(40);
+    key(Qt::Key_PageDown, true);
+    EXPECT_EQ(list.itemIndex(), 2);
+    // The first song plays on all the while.
+    EXPECT_EQ(playing(), 0);
+    EXPECT_EQ(form->windowTitle(), title);
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+
+    // Return plays the highlighted song.
+    key(Qt::Key_PageUp);
+    key(Qt::Key_Return);
+    EXPECT_EQ(playing(), 1);
+}
+
+TEST_F(MainWindowInput, NextAndPreviousGoOnFromThePlayingSongWhereverTheHighlightRests)
+{
+    FlatListBox& list = *form->ListBox1;
+    key(Qt::Key_End); // highlights the third song while the first plays
+    key(Qt::Key_Right);
+    EXPECT_EQ(playing(), 1);
+    EXPECT_EQ(list.itemIndex(), 1);
+    key(Qt::Key_Home);
+    key(Qt::Key_Left);
+    EXPECT_EQ(playing(), 0);
+    // So does the end of a song.
+    key(Qt::Key_End);
+    on_song_end(*form);
+    EXPECT_EQ(playing(), 1);
+}
+
+TEST_F(MainWindowInput, TheKeysActWhicheverPartOfTheWindowHasTheFocus)
+{
+    QWidget* const parts[] = {form->ListBox1, form->scrl, form->title, form->ProgressBar1, form->Image1};
+    int expected = 100;
+    for (QWidget* part : parts) {
+        SCOPED_TRACE(part->objectName().toStdString());
+        EXPECT_TRUE(key_to(part, Qt::Key_Down));
+        expected -= 7;
+        EXPECT_EQ(volume(), expected);
+        key_to(part, Qt::Key_Space);
+        EXPECT_EQ(BASSMOD_MusicIsActive(), 0u);
+        key_to(part, Qt::Key_Space);
+        EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+    }
+    // A key the window does not take still reaches the part.
+    EXPECT_FALSE(key_to(form->ListBox1, Qt::Key_Escape));
+    // The popup menu is a window of its own: its keys are its own.
+    key_to(form->PopupMenu1, Qt::Key_Down);
+    EXPECT_EQ(volume(), expected);
 }
 
 TEST_F(MainWindowInput, ShortcutsAndOtherKeysPassAndAHiddenWindowTakesNone)

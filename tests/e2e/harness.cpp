@@ -435,6 +435,12 @@ bool close_test_disk(const Disk& disk)
 
 void press_key(const QString& key) { run_command("xdotool", {"key", key}); }
 
+bool window_iconic(unsigned long window)
+{
+    const auto state = run_command("xprop", {"-id", QString::number(window), "WM_STATE"});
+    return state && state->contains("Iconic");
+}
+
 void click_at(int x, int y, int button)
 {
     move_pointer(x, y);

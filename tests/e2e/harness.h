@@ -157,6 +157,9 @@ bool dismiss_message_box(const Disk& disk);
 // a press on the goodbye window. False when a window did not show.
 bool close_test_disk(const Disk& disk);
 
+// Whether the X window `window` is minimised (its WM_STATE is Iconic).
+bool window_iconic(unsigned long window);
+
 // Polls `done` every 20 ms until it is true or `timeout_ms` have passed; returns
 // its last answer.
 bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);

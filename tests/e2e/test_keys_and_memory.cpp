@@ -2,6 +2,7 @@
 // disk remembers from its last run: a small test disk of steady tones (their
 // level follows the volume exactly), driven with real keys from xdotool, its
 // sound captured through SDL's disk driver.
+#include "desktop_helper.h"
 #include "harness.h"
 #include "sound_probe.h"
 #include "tests/support/module_writer.h"
@@ -126,6 +127,42 @@ protected:
 
 // The scroller's place in the test disk's settings, in window pixels.
 const QRect kScroller(10, 145, 150, 12);
+
+// The same keys on a listener's desktop: openbox manages the windows and gives
+// the focus as a click asks for it.
+class ListenerKeysOnADesktop : public ListenerKeys {
+protected:
+    void SetUp() override
+    {
+        ListenerKeys::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        window_manager_ = DesktopHelper::openbox();
+        ASSERT_TRUE(window_manager_->ready()) << window_manager_->output().toStdString();
+    }
+
+    void TearDown() override
+    {
+        ListenerKeys::TearDown();
+        window_manager_.reset();
+    }
+
+    void click(QPoint window_pixel) const
+    {
+        const QPoint p = on_screen(QRect(window_pixel, QSize(1, 1))).topLeft();
+        click_at(p.x(), p.y());
+    }
+
+    std::unique_ptr<DesktopHelper> window_manager_;
+};
+
+// Window pixels of the test disk's parts. The song list (three songs in a list
+// placed at 10,40 150 x 70) is centred: its rows begin at y 51, 19 pixels apart.
+constexpr QPoint kSecondSong(60, 51 + 19 + 9);
+constexpr QPoint kScrollerMiddle(85, 151);
+constexpr QPoint kTitleMiddle(120, 18);
+constexpr QPoint kPositionBarStart(14, 33);
+constexpr QPoint kPicture(200, 80);
 
 } // namespace
 
@@ -289,4 +326,57 @@ TEST_F(ListenerKeys, BrokenOrAbsurdStateFilesAreIgnored)
         // The end is clean, whether or not the file could be written.
         quit();
     }
+}
+
+TEST_F(ListenerKeysOnADesktop, TheKeysActTheSameWhereverTheLastClickWas)
+{
+    start();
+    struct Case {
+        const char* what;
+        QPoint at;
+    };
+    const std::vector<Case> cases = {
+        {"a song of the list", kSecondSong},
+        {"the scroller", kScrollerMiddle},
+        {"the title", kTitleMiddle},
+        {"the position bar", kPositionBarStart},
+        {"the picture", kPicture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        click(c.at);
+        QThread::msleep(200);
+        const QString playing = title();
+        const double before = level_now();
+        ASSERT_GT(before, kAudible);
+        // Twelve steps down: 100 - 12 x 7 = 16.
+        press_times("Down", 12);
+        EXPECT_LT(level_now() / before, 0.5) << "Down does not lower the volume";
+        press_key("space");
+        EXPECT_TRUE(wait_for_title(playing + " (paused)")) << title().toStdString();
+        press_key("space");
+        EXPECT_TRUE(wait_for_title(playing)) << title().toStdString();
+        press_times("Up", 12);
+    }
+    EXPECT_EQ(title(), song_title(1)) << "the click on the list plays its song";
+}
+
+TEST_F(ListenerKeysOnADesktop, PageHomeAndEndChooseASongAndReturnPlaysIt)
+{
+    start();
+    click(kSecondSong);
+    ASSERT_TRUE(wait_for_title(song_title(1))) << title().toStdString();
+    // The highlight moves; the song plays on until Return.
+    press_key("Page_Down");
+    QThread::msleep(300);
+    EXPECT_EQ(title(), song_title(1));
+    press_key("Return");
+    EXPECT_TRUE(wait_for_title(song_title(2))) << title().toStdString();
+    press_key("Home");
+    press_key("Return");
+    EXPECT_TRUE(wait_for_title(song_title(0))) << title().toStdString();
+    press_key("End");
+    press_key("Page_Up");
+    press_key("Return");
+    EXPECT_TRUE(wait_for_title(song_title(1))) << title().toStdString();
 }

@@ -87,12 +87,6 @@ QString window_name_of(unsigned long id)
     return run_command("xdotool", {"getwindowname", QString::number(id)}).value_or("");
 }
 
-bool iconic(unsigned long id)
-{
-    const auto state = run_command("xprop", {"-id", QString::number(id), "WM_STATE"});
-    return state && state->contains("Iconic");
-}
-
 } // namespace
 
 TEST(MinimisedPlayer, PlaysOnAndAdvancesWhileItsWindowRestsAndMovesAgainWhenShown)
@@ -120,12 +114,12 @@ TEST(MinimisedPlayer, PlaysOnAndAdvancesWhileItsWindowRestsAndMovesAgainWhenShow
 
     const QString id = QString::number(window->id);
     ASSERT_TRUE(run_command("xdotool", {"windowminimize", "--sync", id}));
-    ASSERT_TRUE(wait_until([&] { return iconic(window->id); }));
+    ASSERT_TRUE(wait_until([&] { return window_iconic(window->id); }));
     // The first song ends while the window is minimised: the next one plays.
     EXPECT_TRUE(wait_until([&] { return window_name_of(window->id).contains("Song 2"); }, 15000))
         << window_name_of(window->id).toStdString();
     const long minimised = wakeups_in_two_seconds(disk.pid());
-    EXPECT_TRUE(iconic(window->id));
+    EXPECT_TRUE(window_iconic(window->id));
     EXPECT_LT(minimised * 4, shown) << "minimised " << minimised << ", shown " << shown;
     EXPECT_GT(disk.frames_written(), std::size_t{44100 * 4}) << "the sound plays on";
 
