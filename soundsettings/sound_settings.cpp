@@ -50,10 +50,12 @@ void Button1Click(TForm3& form, TForm1& main)
         if (state.song_end_sync != 0)
             BASSMOD_MusicRemoveSync(state.song_end_sync);
         BASSMOD_Init(-1, 44100, state.init_flags); // reopens the output; the result is not used
-        // The song that plays starts again, wherever the list's highlight rests.
-        if (main.ListBox1->tag() >= 0)
-            main.ListBox1->setItemIndex(main.ListBox1->tag());
-        main.ListBox1->setTag(-1);
+        // The song that plays starts again, wherever the keys moved the list's
+        // highlight meanwhile (they never leave the list without one).
+        FlatListBox& list = *main.ListBox1;
+        if (list.tag() >= 0 && list.itemIndex() >= 0)
+            list.setItemIndex(list.tag());
+        list.setTag(-1);
         ListBox1DblClick(main);
     }
     form.hide();

@@ -24,9 +24,9 @@ void soundchecklistboxClickCheck(TForm3& form);
 // Button1Click (OK). With changes: the flags from the check marks, the music freed,
 // the end-of-song sync removed (its handle is kept, as playing a song removes it
 // again), BASSMOD_Init(-1, 44100, init_flags), the song started last selected
-// again (the keys may have moved the selection), the list's Tag -1 and the
-// selected song played on `main` (nothing plays when no entry is selected). Then,
-// changed or not, the window hides.
+// again where an entry is selected (the keys may have moved the selection), the
+// list's Tag -1 and the selected song played on `main` (nothing plays when no
+// entry is selected). Then, changed or not, the window hides.
 void Button1Click(TForm3& form, TForm1& main);
 
 // Connects the window's show, check and OK events to the handlers above, with

@@ -166,6 +166,22 @@ TEST_F(SoundSettings, ToggledTwiceRestartsTheSelectedSongFromItsStart)
     EXPECT_GT(peak(heard), 0.1);
 }
 
+TEST_F(SoundSettings, OkRestartsThePlayingSongWhereverTheHighlightRests)
+{
+    three_songs();
+    play_first_song(*form);
+    SpeedButton3Click(*form);        // the second song plays
+    form->ListBox1->setItemIndex(2); // the keys moved the highlight to the third
+    show_dialog();
+    click_option(4);
+    next_output(QStringLiteral("playing.raw"));
+    press_ok();
+    EXPECT_EQ(form->ListBox1->tag(), 1);
+    EXPECT_EQ(form->ListBox1->itemIndex(), 1);
+    EXPECT_EQ(playing_length(), 2);
+    EXPECT_NE(BASSMOD_MusicIsActive(), 0u);
+}
+
 TEST_F(SoundSettings, EveryOptionOrNoneGiveTheirFlagWords)
 {
     three_songs();
