@@ -29,10 +29,20 @@ void add_skin_item(TForm1& form, const QString& caption, const QString& folder)
 {
     QAction* item = form.ChangeSkin1->addAction(caption);
     item->setData(folder);
+    item->setCheckable(true);
     QObject::connect(item, &QAction::triggered, &form, [guarded = QPointer<TForm1>(&form), item] {
         if (guarded)
             do_change_skin(*guarded, *item);
     });
+}
+
+// The check mark on the item of the skin shown, and on no other (a click on an
+// item checks it before the switch, which may fail).
+void mark_skin_in_use(TForm1& form)
+{
+    const QString shown = process_state().skin_folder;
+    for (QAction* item : form.ChangeSkin1->actions())
+        item->setChecked(skin_folder_of_item(*item) == shown);
 }
 
 // A path of the resource folder: `name` inside `folder` (empty: the folder itself).
@@ -49,6 +59,7 @@ void build_skin_menu(TForm1& form)
         add_skin_item(form, menu_caption(folder), folder);
     add_skin_item(form, QStringLiteral("Default"), QString());
     form.ChangeSkin1->menuAction()->setVisible(form.ChangeSkin1->actions().size() > 1);
+    mark_skin_in_use(form);
 }
 
 void rebuild_skin_menu(TForm1& form)
@@ -64,6 +75,7 @@ void do_change_skin(TForm1& form, const QAction& item)
     try {
         change_skin(form, skin_folder_of_item(item));
     } catch (...) {
+        mark_skin_in_use(form);
         show_current_error();
     }
     release_free_heap_pages(); // the old skin's many small blocks
@@ -82,6 +94,7 @@ void change_skin(TForm1& form, const QString& folder, MissingSkinFile missing)
         nfo->NfoLoaded = false;
     read_general_settings(form, skin_file(folder, QStringLiteral("generell.ini")), false);
     process_state().skin_folder = folder;
+    mark_skin_in_use(form);
 }
 
 } // namespace quiltmark

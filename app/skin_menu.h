@@ -4,7 +4,7 @@
 // The submenu lists every sub-folder of the resource folder (in listing order),
 // then "Default", the resource folder itself. Each item carries its folder, so a
 // folder whose name holds "&" can be chosen, and a sub-folder named "Default" is
-// a skin of its own. A switch reloads the main, NFO and exit skins and the
+// a skin of its own. The item of the skin shown carries a check mark. A switch reloads the main, NFO and exit skins and the
 // general settings from the item's folder while the music plays on: the song
 // catalogue, the song playing and the volume stay as they are.
 //

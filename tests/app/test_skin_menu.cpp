@@ -120,6 +120,23 @@ protected:
         return texts;
     }
 
+    // The items that carry a check mark (the skin shown has it alone).
+    QList<QAction*> checked_items() const
+    {
+        QList<QAction*> checked;
+        for (QAction* item : main->ChangeSkin1->actions())
+            if (item->isChecked())
+                checked.append(item);
+        return checked;
+    }
+    QStringList checked_texts() const
+    {
+        QStringList texts;
+        for (const QAction* item : checked_items())
+            texts.append(item->text());
+        return texts;
+    }
+
     // Chooses the submenu's item `text` as a click on it does.
     void choose(const QString& text)
     {
@@ -176,6 +193,7 @@ TEST_F(SkinMenu, SwitchingReloadsAllThreeSkinsAndTheSettingsAndDefaultBringsTheR
     start();
     expect_sizes(kRoot);
     ASSERT_EQ(main->title->caption(), QStringLiteral("Root Disk"));
+    EXPECT_EQ(checked_texts(), QStringList{"Default"});
     const struct {
         const char* item;
         SkinSizes sizes;
@@ -190,6 +208,7 @@ TEST_F(SkinMenu, SwitchingReloadsAllThreeSkinsAndTheSettingsAndDefaultBringsTheR
         EXPECT_EQ(main->title->caption(), QLatin1String(step.title));
         EXPECT_FALSE(nfo->NfoLoaded);
         EXPECT_EQ(process_state().highlight_list, QStringLiteral("Quilt;255"));
+        EXPECT_EQ(checked_texts(), QStringList{QLatin1String(step.item)}) << "the check mark moves with the skin";
     }
 }
 
@@ -220,6 +239,7 @@ TEST_F(SkinMenu, FoldersNamedWithAnAmpersandOrDefaultCanBeChosen)
             expect_sizes(named_default);
         else
             expect_sizes(drum);
+        EXPECT_EQ(checked_items(), QList<QAction*>{item}); // of the two "Default", the chosen one
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
@@ -263,6 +283,7 @@ TEST_F(SkinMenu, AFailedSwitchShowsTheErrorAndChangesNothing)
         expect_sizes(kRoot);
         EXPECT_EQ(main->title->caption(), QStringLiteral("Root Disk"));
         EXPECT_TRUE(nfo->NfoLoaded);
+        EXPECT_EQ(checked_texts(), QStringList{"Default"}) << "the mark stays on the skin shown";
     }
     // The player goes on: a good switch still works.
     messages.clear();
@@ -399,6 +420,7 @@ TEST_F(SkinMenu, TheChosenSkinIsRememberedForTheNextStart)
     expect_sizes(kAmber);
     EXPECT_EQ(main->title->caption(), QStringLiteral("Amber Disk"));
     EXPECT_EQ(process_state().skin_folder, QStringLiteral("Amber"));
+    EXPECT_EQ(checked_texts(), QStringList{"Amber"});
     // Kept as it was when nothing changed.
     remember_disk_state(*main);
 
