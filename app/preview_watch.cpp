@@ -9,6 +9,7 @@
 #include "disk/resource_folder.h"
 #include "mainwindow/playback.h"
 #include "mainwindow/tform1.h"
+#include "musicbinding/playback_changes.h"
 #include "platform/font_table.h"
 #include "platform/heap_policy.h"
 #include "platform/message_box.h"
@@ -111,6 +112,7 @@ private:
         set_window_icon(resource_file(QStringLiteral("icon.png")));
         retitle();
         rebuild_skin_menu(form_);
+        report_playback_change(); // the desktop's media controls show the new title and picture
     }
 
     // The disk's title from the new settings, with the song playing as playback names it.

@@ -1,5 +1,7 @@
 #include "app/window_icon.h"
 
+#include "player/process_state.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -41,6 +43,7 @@ void set_window_icon(const QString& disk_icon)
 {
     QImageReader reader(disk_icon, "png");
     QImage picture = reader.read();
+    process_state().disk_icon = picture.isNull() ? QString() : disk_icon;
     if (!picture.isNull()) {
         // The window system keeps the icon in a window property, which X limits
         // in size; a taskbar never shows more than this.

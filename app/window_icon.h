@@ -11,8 +11,10 @@ namespace quiltmark {
 QImage quiltmark_icon(int size);
 
 // Sets the application's window icon: the PNG picture `disk_icon` when it is a
-// readable picture, else Quiltmark's own. A missing or broken file is no error:
-// the disk still starts. Call before the first window is shown; the GUI thread only.
+// readable picture, else Quiltmark's own, and names it the disk's own picture
+// (process_state().disk_icon: `disk_icon`, or empty) for the desktop's media
+// controls. A missing or broken file is no error: the disk still starts. Call
+// before the first window is shown; the GUI thread only.
 void set_window_icon(const QString& disk_icon);
 
 } // namespace quiltmark

@@ -2,6 +2,7 @@
 
 #include <QDBusObjectPath>
 #include <QStringList>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +35,11 @@ QVariantMap mpris_metadata(const NowPlaying& now)
         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/quiltmark/song/%1").arg(now.song + 1))));
     metadata.insert(QStringLiteral("xesam:title"), now.title);
     metadata.insert(QStringLiteral("xesam:artist"), QStringList{now.author});
+    if (!now.disk_title.isEmpty())
+        metadata.insert(QStringLiteral("xesam:album"), now.disk_title);
+    if (!now.disk_icon.isEmpty())
+        metadata.insert(
+            QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(now.disk_icon).toString(QUrl::FullyEncoded));
     if (now.length_ms >= 0)
         metadata.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(now.length_ms * 1000));
     return metadata;

@@ -22,8 +22,10 @@ QString mpris_bus_name(qint64 pid);
 QString playback_status(PlayingState state);
 
 // The song's metadata: mpris:trackid (an object path naming the song's number),
-// xesam:title, xesam:artist (a list of one author), and mpris:length in
-// microseconds when the library knows it. Without a song: only the trackid
+// xesam:title, xesam:artist (a list of one author), xesam:album (the disk's
+// title, when it has one), mpris:artUrl (a file:// URL of the disk's own
+// picture, when it has one) and mpris:length in microseconds when the library
+// knows it. Without a song: only the trackid
 // "/org/mpris/MediaPlayer2/TrackList/NoTrack".
 QVariantMap mpris_metadata(const NowPlaying& now);
 

@@ -29,6 +29,7 @@ NowPlaying now_playing(const TForm1& form)
     now.volume = static_cast<int>(BASSMOD_GetVolume());
     now.disk_title = form.title->caption();
     const ProcessState& state = process_state();
+    now.disk_icon = state.disk_icon;
     now.song_count = state.catalogue ? state.catalogue->count() : 0;
     const int tag = form.ListBox1->tag();
     if (tag >= 0 && tag < now.song_count) {

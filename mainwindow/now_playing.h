@@ -28,6 +28,7 @@ struct NowPlaying {
     int volume = 0;               // 0..100
     int song_count = 0;           // entries of the song catalogue
     QString disk_title;           // the caption of `title`: the disk's name
+    QString disk_icon;            // the disk's own picture (a PNG file in the resource folder), empty without one
 };
 
 // Reads the state now. With the library's time calls the position is the time

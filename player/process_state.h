@@ -44,6 +44,7 @@ struct ProcessState {
     // Where the start-up fade and volume ramp end: 100, or the volume the disk remembers.
     std::int32_t start_up_volume = 100;
     QString skin_folder; // the skin shown: a folder of the resource folder, empty for "Default"
+    QString disk_icon;   // the disk's own icon.png in the resource folder (the windows' icon), empty without one
 };
 
 inline ProcessState& process_state()

@@ -47,6 +47,28 @@ TEST(MprisValues, MetadataNamesTheSongWithTheBusTypes)
     EXPECT_EQ(m.size(), 4);
 }
 
+TEST(MprisValues, MetadataNamesTheDiskAsTheAlbumWithItsPicture)
+{
+    NowPlaying now = playing_second_song();
+    now.disk_title = QStringLiteral("Caf\u00e9 Disk");
+    now.disk_icon = QStringLiteral("/tmp/QTX1A2B/icon of #1.png");
+    const QVariantMap m = mpris_metadata(now);
+    EXPECT_EQ(m.value("xesam:album").toString(), QStringLiteral("Caf\u00e9 Disk"));
+    EXPECT_EQ(m.value("mpris:artUrl").metaType(), QMetaType::fromType<QString>());
+    // A URL the desktop can open: its special characters escaped.
+    EXPECT_EQ(m.value("mpris:artUrl").toString(), QStringLiteral("file:///tmp/QTX1A2B/icon%20of%20%231.png"));
+
+    // A disk without a title or a picture of its own names neither.
+    const QVariantMap plain = mpris_metadata(playing_second_song());
+    EXPECT_FALSE(plain.contains("xesam:album"));
+    EXPECT_FALSE(plain.contains("mpris:artUrl"));
+    // Without a song there is no album either.
+    NowPlaying stopped;
+    stopped.disk_title = now.disk_title;
+    stopped.disk_icon = now.disk_icon;
+    EXPECT_EQ(mpris_metadata(stopped).size(), 1);
+}
+
 TEST(MprisValues, MetadataWithoutLengthOrSong)
 {
     NowPlaying failed = playing_second_song();

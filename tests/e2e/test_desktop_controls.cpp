@@ -9,14 +9,17 @@
 #include "tests/support/session_bus.h"
 #include "x11_probe.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
 #include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
-
 
 QString title_of(int song) { return QStringLiteral("Quiltmark Test Disk - \"Song %1\" by Tester").arg(song); }
 
@@ -35,14 +38,17 @@ protected:
     // Three songs of steady tones (the first lasting `first_song_rows` / 10 seconds,
     // the others 19.2 s), started on the test's bus. Returns once the player is on
     // the bus and its window shows.
-    // `library`: the music library packed (empty: the one of this build).
-    void start_disk(int first_song_rows = 192, const QString& library = {})
+    // `library`: the music library packed (empty: the one of this build);
+    // `icon`: a picture the disk carries as its icon.png (none when null).
+    void start_disk(int first_song_rows = 192, const QString& library = {}, const QImage& icon = {})
     {
         const QString res = resources_.filePath("res");
         TestDiskSpec spec;
         spec.song_files = {"one.xm", "two.xm", "three.mod"};
         spec.library = library;
         write_test_resources(res, spec);
+        if (!icon.isNull())
+            ASSERT_TRUE(icon.save(res + "/icon.png", "PNG"));
         disk_ = std::make_unique<Disk>(res);
         TestModule first = tone_module(std::min(first_song_rows, 64), 49, 100);
         first.orders.assign(static_cast<std::size_t>((first_song_rows + 63) / 64), 0);
@@ -192,6 +198,31 @@ TEST_F(DesktopControls, MetadataNamesThePlayingSongWithItsLength)
     // Three orders of 64 rows at 10 rows a second.
     EXPECT_NEAR(metadata_value(*listing, "mpris:length").toDouble(), 19.2e6, 0.1e6) << listing->toStdString();
     EXPECT_EQ(playerctl({"metadata", "--format", "{{playerName}}"}), "quiltmark");
+    // The disk is the album; without an icon of its own it shows no picture.
+    EXPECT_EQ(metadata_value(*listing, "xesam:album"), "Quiltmark Test Disk") << listing->toStdString();
+    EXPECT_EQ(metadata_value(*listing, "mpris:artUrl"), "") << listing->toStdString();
+}
+
+TEST_F(DesktopControls, TheDisksIconIsTheAlbumsPictureWhileThePlayerRuns)
+{
+    QImage icon(48, 48, QImage::Format_ARGB32);
+    icon.fill(QColor(200, 40, 90));
+    start_disk(192, {}, icon);
+    const auto art = playerctl({"metadata", "mpris:artUrl"});
+    ASSERT_TRUE(art && art->startsWith("file:///")) << art.value_or("(failed)").toStdString();
+    // A file of the player's resource folder, the disk's own picture.
+    const QString file = QUrl(*art).toLocalFile();
+    const QStringList folders = disk_->resource_folders();
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(disk_->temp_folder()).filePath(folders.first()));
+    EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_ARGB32), icon);
+    // It stays as the songs change, and goes with the player.
+    playerctl({"next"});
+    EXPECT_TRUE(wait_for_title(title_of(2)));
+    EXPECT_EQ(playerctl({"metadata", "mpris:artUrl"}), *art);
+    disk_->terminate(SIGTERM);
+    disk_->wait_for_exit();
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 TEST_F(DesktopControls, NextPreviousAndPlayPauseActAsTheButtons)
