@@ -3,7 +3,8 @@
 // /tmp/quiltmark-<uid> (made here, and removed again by the last holder). Their
 // names carry a hash of the name, the display and the user. A later claim that
 // finds the lock held connects to the socket; the holder answers each connection
-// with one byte once it has shown itself (or found that it cannot).
+// with one byte once it has shown itself (or found that it cannot). A new holder
+// removes the claims that killed holders left.
 #include "platform/instance_lock.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
@@ -29,6 +31,10 @@ namespace quiltmark {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The claim's files: kPrefix, the key (hexadecimal digits), ".lock" and ".socket".
+constexpr char kPrefix[] = "quiltmark-";
+constexpr int kKeyLength = 32;
 
 constexpr char kShown = '1';
 constexpr char kCannotShow = '0';
@@ -111,7 +117,7 @@ std::optional<QByteArray> claim_folder(bool& made)
 QByteArray claim_key(const QString& name, const QByteArray& display)
 {
     const QByteArray identity = name.toUtf8() + '\0' + display + '\0' + QByteArray::number(::getuid());
-    return QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(32);
+    return QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(kKeyLength);
 }
 
 // Locks the claim's file when nobody holds it: the descriptor, or -1 with errno
@@ -195,6 +201,41 @@ char ask_holder(const QByteArray& path, Clock::time_point deadline)
     return answer;
 }
 
+// "quiltmark-<key>.lock", the key in lower-case hexadecimal digits.
+bool is_claim_file_name(const QByteArray& name)
+{
+    const int prefix = static_cast<int>(sizeof kPrefix) - 1;
+    if (name.size() != prefix + kKeyLength + 5 || !name.startsWith(kPrefix) || !name.endsWith(".lock"))
+        return false;
+    for (const char c : name.mid(prefix, kKeyLength))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+// Removes the claims that holders which were killed left in `folder`: every
+// claim file nobody holds, with its socket (the socket first, while the lock
+// keeps every claimer out, as a holder does when it ends).
+void remove_abandoned_claims(const QByteArray& folder)
+{
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!is_claim_file_name(name))
+            continue;
+        const QByteArray lock_path = folder + '/' + name;
+        const int fd = take_lock(lock_path);
+        if (fd < 0)
+            continue; // held: its player runs
+        ::unlink((lock_path.chopped(5) + ".socket").constData());
+        ::unlink(lock_path.constData());
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
 void answer_waiting_requests()
 {
     for (;;) {
@@ -220,7 +261,7 @@ InstanceClaim claim_instance(const QString& name)
     const std::optional<QByteArray> folder = claim_folder(own_folder);
     if (!folder)
         return InstanceClaim::Unclaimed;
-    const QByteArray base = *folder + "/quiltmark-" + claim_key(name, display);
+    const QByteArray base = *folder + '/' + kPrefix + claim_key(name, display);
     const QByteArray lock_path = base + ".lock";
     const QByteArray socket_path = base + ".socket";
     sockaddr_un unused;
@@ -237,6 +278,7 @@ InstanceClaim claim_instance(const QString& name)
             holder.own_folder = own_folder ? *folder : QByteArray();
             // Without a socket the claim still holds; later claims wait and start anyway.
             holder.listen_fd = listen_at(socket_path);
+            remove_abandoned_claims(*folder);
             return InstanceClaim::Claimed;
         }
         if (errno == ENOENT && own_folder) {

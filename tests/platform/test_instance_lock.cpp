@@ -163,6 +163,26 @@ TEST_F(InstanceClaims, AHolderThatHangsOrHasBeenKilledKeepsNoClaimAway)
     EXPECT_EQ(probe(disk_)->said(), "handed-over");
 }
 
+TEST_F(InstanceClaims, AKilledHoldersFilesGoAtTheNextClaimOfAnyName)
+{
+    auto killed = holder(disk_ + "-killed");
+    auto living = holder(disk_ + "-living");
+    killed->signal(SIGKILL);
+    EXPECT_TRUE(killed->ended());
+    ASSERT_EQ(claim_files().size(), 4);
+    // Not the living holder's, nor what is no claim.
+    QFile other(runtime_.filePath("quiltmark-notes.lock"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    auto next = holder(disk_);
+    QStringList left = claim_files();
+    EXPECT_EQ(left.size(), 5) << left.join(' ').toStdString();
+    EXPECT_TRUE(left.removeOne("quiltmark-notes.lock"));
+    EXPECT_EQ(probe(disk_ + "-living")->said(), "handed-over");
+    EXPECT_EQ(probe(disk_)->said(), "handed-over");
+}
+
 TEST_F(InstanceClaims, AHolderThatIsEndingIsWaitedFor)
 {
     // It answers that it cannot show itself (it is on its way out) and lets go a
