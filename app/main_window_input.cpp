@@ -10,7 +10,6 @@
 #include "skin/hot_areas.h"
 #include "skin/main_input.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -37,7 +36,7 @@ protected:
     {
         // Only addresses are compared here: events also come while the window is
         // being destroyed, when its members are gone.
-        if (event->type() == QEvent::KeyPress && in_main_window(watched))
+        if (event->type() == QEvent::KeyPress)
             return key_pressed(*static_cast<QKeyEvent*>(event));
         if (watched == image1_ && event->type() == QEvent::Wheel)
             return wheel_turned(*static_cast<QWheelEvent*>(event));
@@ -45,14 +44,6 @@ protected:
     }
 
 private:
-    // The keys go to the window whichever of its parts has the focus (the list
-    // after a click on it, say); its popup menu is a window of its own.
-    bool in_main_window(const QObject* watched) const
-    {
-        return watched == &form_
-            || (watched->isWidgetType() && static_cast<const QWidget*>(watched)->window() == &form_);
-    }
-
     bool key_pressed(const QKeyEvent& key)
     {
         const MainKeyAction action = main_key_action(key.key(), key.modifiers());
@@ -109,8 +100,14 @@ private:
 void connect_main_window_input(TForm1& form)
 {
     auto* input = new MainWindowInput(form);
-    QApplication::instance()->installEventFilter(input);
-    form.Image1->installEventFilter(input);
+    // The keys go to the window whichever of its parts has the focus (the list
+    // after a click on it, say); its popup menus are windows of their own. The
+    // filter sits on the widgets, so that the application's own (the hints')
+    // see the keys and the wheel first.
+    form.installEventFilter(input);
+    for (QWidget* part : form.findChildren<QWidget*>())
+        if (part->window() == &form)
+            part->installEventFilter(input);
     form.title->setToolTip(main_keys_hint());
 }
 

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>

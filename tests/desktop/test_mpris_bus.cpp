@@ -173,12 +173,16 @@ TEST_F(MprisBus, SignalsWhatChangedOnceTheEventLoopRuns)
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.changes.empty());
 
-    // The disk's name is the root interface's Identity.
+    // The disk's name is the root interface's Identity, and the song's album.
     form_->title->setCaption(QStringLiteral("Other Disk"));
     report_playback_change();
-    ASSERT_TRUE(wait_until([&] { return !recorder.changes.empty(); }));
-    EXPECT_EQ(recorder.changes.front().interface, QString::fromLatin1(kMprisRootInterface));
-    EXPECT_EQ(recorder.changes.front().changed.value("Identity"), QVariant(QStringLiteral("Other Disk")));
+    ASSERT_TRUE(wait_until([&] { return recorder.changes.size() >= 2; }));
+    EXPECT_EQ(recorder.changes.at(0).interface, QString::fromLatin1(kMprisPlayerInterface));
+    EXPECT_EQ(recorder.changes.at(0).changed.keys(), QStringList{"Metadata"});
+    EXPECT_EQ(qdbus_cast<QVariantMap>(recorder.changes.at(0).changed.value("Metadata")).value("xesam:album"),
+        QVariant(QStringLiteral("Other Disk")));
+    EXPECT_EQ(recorder.changes.at(1).interface, QString::fromLatin1(kMprisRootInterface));
+    EXPECT_EQ(recorder.changes.at(1).changed.value("Identity"), QVariant(QStringLiteral("Other Disk")));
 }
 
 TEST_F(MprisBus, NameTakenGivesNothingAndSaysNothing)
