@@ -4,6 +4,8 @@
 #   - it starts and shows its main window, cut to the skin's shape;
 #   - it plays the first song: with SDL's disk driver the captured sound is not
 #     silence;
+#   - minimised, a second start of the disk brings it up and ends, with no folder
+#     or sound of its own;
 #   - "n" shows the NFO window, its close button closes it;
 #   - its quit button shows the goodbye window, a press closes that, the process
 #     ends and its QTX folder is gone from Wine's temporary folder;
@@ -113,6 +115,25 @@ level=$(loudness)
 pass "the first song plays (level $level)"
 folder=$(qtx_folders)
 [ -n "$folder" ] || fail "no QTX folder in $temp"
+
+# --- one player per disk ------------------------------------------------------------
+# A second start while the first player is minimised brings that one up and ends:
+# no second folder, no sound of its own.
+# (Minimised by its own button: Wine does not minimise a window without a
+# minimise box, as the skinned windows are, when the window manager iconifies it.)
+iconic() { xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 328)) $((Y + 20)) click 1 # BUTTON_MIN of the demo skin
+wait_for 10 iconic || fail "the minimise button did not minimise the main window"
+rm -f "$out/second.raw"
+second_started=$(date +%s%N)
+(cd "$out/disk" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/second.raw" timeout 30 wine quiltmark.exe \
+  >"$out/second.log" 2>&1) || fail "a second start did not end well (log: $out/second.log)"
+second_ms=$((($(date +%s%N) - second_started) / 1000000))
+[ "$(qtx_folders)" = "$folder" ] || fail "a second start made a folder of its own: $(qtx_folders | tr '\n' ' ')"
+[ ! -e "$out/second.raw" ] || fail "a second start opened the sound"
+wait_for 10 eval '! iconic' || fail "the first player's window stays minimised"
+pass "a second start ended after $second_ms ms and brought the first player's window up"
 
 # --- the NFO window -----------------------------------------------------------------
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
