@@ -8,10 +8,15 @@
 
 PackRun pack(const QStringList& args, const QString& working_folder)
 {
+    return pack_with(QStringLiteral(QUILTMARK_PACK), args, working_folder);
+}
+
+PackRun pack_with(const QString& program, const QStringList& args, const QString& working_folder)
+{
     QProcess p;
     if (!working_folder.isEmpty())
         p.setWorkingDirectory(working_folder);
-    p.start(QStringLiteral(QUILTMARK_PACK), args);
+    p.start(program, args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
         QString::fromUtf8(p.readAllStandardError())};

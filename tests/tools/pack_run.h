@@ -11,6 +11,8 @@ struct PackRun {
 };
 
 PackRun pack(const QStringList& args, const QString& working_folder = QString());
+// The same with the packer `program` (a copy laid out elsewhere).
+PackRun pack_with(const QString& program, const QStringList& args, const QString& working_folder = QString());
 
 // Writes `data` to `path`, making its folder.
 void write_file(const QString& path, const QByteArray& data);

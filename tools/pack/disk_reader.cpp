@@ -1,6 +1,7 @@
 #include "disk_reader.h"
 
 #include "disk/archive_trailer.h"
+#include "disk_target.h"
 #include "runtime_archive.h"
 #include "tools/starter/runtime_format.h"
 
@@ -26,6 +27,7 @@ DiskListing list_disk(const QString& disk)
     }
     const ArchiveTrailer trailer = *found;
     listing.offset = trailer.offset;
+    listing.windows = binary_kind(disk) == BinaryKind::Windows;
     listing.length = trailer.length;
     if (static_cast<qint64>(trailer.offset) + trailer.length + static_cast<qint64>(ArchiveTrailer::kSize) != size) {
         listing.error = QStringLiteral("%1 is not a disk: its last 8 bytes do not point at an archive").arg(disk);

@@ -10,7 +10,8 @@ struct DiskListing {
     QString error;
     quint32 offset = 0;
     quint32 length = 0;
-    QStringList lines; // one per entry: size and name
+    QStringList lines;    // one per entry: size and name
+    bool windows = false; // headed by a Windows player
     bool portable = false;
     quint32 runtime_offset = 0; // portable disks: the runtime archive
     quint32 runtime_length = 0;

@@ -22,8 +22,8 @@ bool readable_folder(const QFileInfo& folder) { return folder.isReadable() && fo
 
 QString zip_error_text(zip_t* z) { return QString::fromUtf8(zip_strerror(z)); }
 
-// Writes the archive of `folder` to `path`.
-PackResult write_archive(const QString& folder, const QString& path)
+// Writes the archive of `folder` to `path`, the music library's entry from `library`.
+PackResult write_archive(const QString& folder, const QString& path, const MusicLibraryChoice& library)
 {
     PackResult result;
     int error = 0;
@@ -55,12 +55,16 @@ PackResult write_archive(const QString& folder, const QString& path)
             }
             continue;
         }
-        if (!info.isFile() || !info.isReadable() || !QFile(info.filePath()).open(QIODevice::ReadOnly)) {
-            result.error = QStringLiteral("cannot read %1").arg(info.filePath());
+        const QString source =
+            library.replaced && info.canonicalFilePath() == QFileInfo(library.own).canonicalFilePath()
+            ? library.packed
+            : info.filePath();
+        if (!QFileInfo(source).isFile() || !QFile(source).open(QIODevice::ReadOnly)) {
+            result.error = QStringLiteral("cannot read %1").arg(source);
             zip_discard(z);
             return result;
         }
-        zip_source_t* src = zip_source_file(z, QFile::encodeName(info.filePath()).constData(), 0, -1);
+        zip_source_t* src = zip_source_file(z, QFile::encodeName(source).constData(), 0, -1);
         if (!src || zip_file_add(z, entry.constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
             if (src)
                 zip_source_free(src);
@@ -167,10 +171,11 @@ PackResult write_disk(const QStringList& parts, bool runtime_trailer, const QStr
 }
 
 // The resource folder's archive in `work`; result.ok false with the error.
-PackResult resource_archive(const QString& resource_folder, const QTemporaryDir& work, QString& archive)
+PackResult resource_archive(
+    const QString& resource_folder, const MusicLibraryChoice& library, const QTemporaryDir& work, QString& archive)
 {
     archive = work.filePath(QStringLiteral("resources.zip"));
-    PackResult result = write_archive(resource_folder, archive);
+    PackResult result = write_archive(resource_folder, archive, library);
     if (!result.ok)
         return result;
     result.archive_size = QFileInfo(archive).size();
@@ -192,7 +197,8 @@ QString music_library_in(const QString& resource_folder)
 
 } // namespace
 
-PackResult pack_disk(const QString& resource_folder, const QString& player, const QString& output)
+PackResult pack_disk(
+    const QString& resource_folder, const QString& player, const QString& output, const MusicLibraryChoice& library)
 {
     PackResult result;
     QTemporaryDir work;
@@ -202,14 +208,14 @@ PackResult pack_disk(const QString& resource_folder, const QString& player, cons
     if (!result.error.isEmpty())
         return result;
     QString archive;
-    result = resource_archive(resource_folder, work, archive);
+    result = resource_archive(resource_folder, library, work, archive);
     if (!result.ok)
         return result;
     return write_disk({player, archive}, false, output, result);
 }
 
-PackResult pack_portable_disk(
-    const QString& resource_folder, const QString& player, const QString& starter, const QString& output)
+PackResult pack_portable_disk(const QString& resource_folder, const QString& player, const QString& starter,
+    const QString& output, const MusicLibraryChoice& library)
 {
     PackResult result;
     QTemporaryDir work;
@@ -220,7 +226,8 @@ PackResult pack_portable_disk(
         result.error = QStringLiteral("cannot create a temporary folder");
     if (!result.error.isEmpty())
         return result;
-    const RuntimeBundle bundle = collect_runtime(player, music_library_in(resource_folder), default_platform_plugin());
+    const QString music_library = library.replaced ? library.packed : music_library_in(resource_folder);
+    const RuntimeBundle bundle = collect_runtime(player, music_library, default_platform_plugin());
     if (!bundle.ok) {
         result.error = bundle.error;
         return result;
@@ -237,7 +244,7 @@ PackResult pack_portable_disk(
             return result;
     }
     QString archive;
-    result = resource_archive(resource_folder, work, archive);
+    result = resource_archive(resource_folder, library, work, archive);
     if (!result.ok)
         return result;
     result.runtime_files = static_cast<int>(bundle.files.size());

@@ -1,6 +1,8 @@
 #pragma once
 // Writing a disk: the player image, then a ZIP archive of the resource folder,
 // then the 8-byte trailer with the archive's offset and length.
+#include "disk_target.h"
+
 #include <QString>
 
 namespace quiltmark {
@@ -20,15 +22,18 @@ struct PackResult {
 QString resource_folder_problem(const QString& resource_folder);
 
 // Packs every file and folder under `resource_folder` (names relative to it, '/'
-// separated) and writes the disk to `output` atomically with mode 0755. Nothing is
+// separated) and writes the disk to `output` atomically with mode 0755. The
+// music library's entry holds `library.packed` where that replaces the folder's
+// own (a Windows disk made from a Linux kit, or the other way round). Nothing is
 // left behind on failure.
-PackResult pack_disk(const QString& resource_folder, const QString& player, const QString& output);
+PackResult pack_disk(const QString& resource_folder, const QString& player, const QString& output,
+    const MusicLibraryChoice& library = {});
 
 // Writes a portable disk: `starter`, the runtime archive (the player, the
 // libraries it and the resource folder's music library need beyond what every
 // desktop has, Qt's xcb platform plugin; stripped, xz-compressed), the runtime
 // trailer, then the resource archive and its trailer as on an ordinary disk.
-PackResult pack_portable_disk(
-    const QString& resource_folder, const QString& player, const QString& starter, const QString& output);
+PackResult pack_portable_disk(const QString& resource_folder, const QString& player, const QString& starter,
+    const QString& output, const MusicLibraryChoice& library = {});
 
 } // namespace quiltmark

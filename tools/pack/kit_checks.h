@@ -1,5 +1,6 @@
 #pragma once
 // The parts of the resource folder check (kit_check.h), one file each.
+#include "disk_target.h"
 #include "kit_report.h"
 
 #include <QString>
@@ -26,11 +27,20 @@ bool check_ini_text(const IniFile& ini, const QString& shown, KitReport& report)
 // The three skin description files of every skin, their pictures and hot areas.
 void check_skins(const QString& resources, KitReport& report);
 
-// The music library "bassmod.dll", bound and started as the player does, kept
-// loaded while the object lives so that songs can be tried.
+// The Linux music library, bound and started as the player does, kept loaded
+// while the object lives so that songs can be tried.
 class LibraryTrial {
 public:
-    LibraryTrial(const QString& resources, KitReport& report);
+    // Whose faults a library's faults are: the disk's (the Linux disk carries
+    // it: each is an error under the library's name), or only the trial's (a
+    // library that tries the Windows disk's songs: one warning that the songs
+    // were not tried).
+    enum class Faults { Reported, Quiet };
+
+    // Loads `path` (empty: there is none), what the disk carries as its
+    // `library` or, for a Windows disk, the same library built for Linux.
+    LibraryTrial(const QString& resources, const MusicLibraryChoice& library, const QString& path, Faults faults,
+        KitReport& report);
     ~LibraryTrial();
     LibraryTrial(const LibraryTrial&) = delete;
     LibraryTrial& operator=(const LibraryTrial&) = delete;
@@ -44,6 +54,24 @@ private:
     bool loaded_ = false;
     bool started_ = false;
 };
+
+// The names of the music library's 23 entry points ("BASSMOD_GetVersion" ...).
+QStringList music_library_entry_points();
+
+// The Windows disk's music library (the folder's own, or the build's in place
+// of a Linux one): a 64-bit Windows library with the 23 entry points.
+void check_windows_library(const QString& resources, const MusicLibraryChoice& library, KitReport& report);
+
+// Names of the resource folder, of the songs of [MODs] and of the files in
+// `files_folder` (empty: not looked at) that Windows cannot hold, or that are
+// one file there: errors for the Windows disk where they stop it or silence a
+// song, else warnings.
+void check_windows_names(const QString& resources, const QString& files_folder, DiskTarget target, KitReport& report);
+
+// The disk file's name: a Windows disk that does not end in ".exe" does not start
+// by a double-click there; a Linux disk that does was most likely meant to be the
+// Windows one.
+void check_disk_name(const QString& output, DiskTarget target, KitReport& report);
 
 // The face names of "dos_font.fon", or empty when it is missing or unreadable
 // (warned about). The font stays in the font table until the process ends.

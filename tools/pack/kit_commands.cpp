@@ -32,7 +32,11 @@ KitCheckInput CheckOptions::input(const QString& resource_folder, const QString&
 {
     const QString files_folder = files.isEmpty() ? resolve_nocase(disk_folder, QStringLiteral("Files")) : files;
     const QString nfo_file = nfo.isEmpty() ? resolve_nocase(disk_folder, QStringLiteral("Quiltmark.nfo")) : nfo;
-    return {resource_folder, files_folder, nfo_file};
+    KitCheckInput input;
+    input.resource_folder = resource_folder;
+    input.files_folder = files_folder;
+    input.nfo_file = nfo_file;
+    return input;
 }
 
 bool run_check(const KitCheckInput& input)

@@ -1,6 +1,7 @@
 // quiltmark-pack: makes a music disk from the player and a resource folder, checks
 // a resource folder, writes a starter one, or lists what a disk carries.
 #include "companion_program.h"
+#include "disk_programs.h"
 #include "disk_reader.h"
 #include "disk_writer.h"
 #include "kit_commands.h"
@@ -36,6 +37,19 @@ const char* const kUsage =
     "      packing with exit status 2 and nothing written, but for a disk none of whose\n"
     "      songs plays: the songs lie beside the disk, so that is only a warning here.\n"
     "      --no-check skips the check.\n"
+    "  quiltmark-pack --windows RESOURCE_FOLDER OUTPUT.exe [--player PATH] [--files DIR]\n"
+    "                [--nfo FILE] [--no-check]\n"
+    "      Writes the 64-bit Windows disk of the same folder, which needs nothing\n"
+    "      installed on Windows 10 or 11: the Windows player, the archive and the\n"
+    "      trailer as above. The player defaults to the build's\n"
+    "      windows/quiltmark.exe (scripts/build-windows.sh makes it), else the one in\n"
+    "      windows/ of the folder the Debian package installs the player in. Each\n"
+    "      disk carries the music library made for it as bassmod.dll: where the\n"
+    "      folder holds the Linux library (as --init writes it), the Windows disk\n"
+    "      gets the bassmod.dll beside the Windows player in its place, and the\n"
+    "      Linux disk of a folder holding the Windows library gets the build's\n"
+    "      bassmod.so; so one folder makes both disks. Without a Windows player (or\n"
+    "      its library, where it is needed) nothing is written: exit status 2.\n"
     "  quiltmark-pack --portable RESOURCE_FOLDER OUTPUT [--player PATH] [--starter PATH]\n"
     "                [--files DIR] [--nfo FILE] [--no-check]\n"
     "      Writes a portable disk, which also starts where Qt 6, libopenmpt, SDL2,\n"
@@ -47,11 +61,18 @@ const char* const kUsage =
     "      every desktop has (C library, X11/xcb core, OpenGL, fontconfig/freetype,\n"
     "      sound servers) are left to the system. At each start the starter unpacks\n"
     "      the runtime into a private temporary folder and deletes it at the end.\n"
-    "  quiltmark-pack --check RESOURCE_FOLDER [--files DIR] [--nfo FILE]\n"
+    "  quiltmark-pack --check RESOURCE_FOLDER [--windows] [--files DIR] [--nfo FILE]\n"
     "      Checks the folder with the player's own readers and prints every error\n"
     "      and warning. The songs are looked for in DIR (default: Files/ beside the\n"
     "      folder), the NFO text is FILE (default: Quiltmark.nfo beside the folder).\n"
-    "      Exit status 2 when there is an error.\n"
+    "      Exit status 2 when there is an error. Names Windows cannot hold (with\n"
+    "      : ? * \" < > | \\ or a control character, ending in a dot or a space, or a\n"
+    "      device name such as CON, PRN, AUX, NUL, COM1 or LPT1, also with an\n"
+    "      extension) and names that differ only in letter case, which are one file\n"
+    "      on Windows, are warnings; with --windows (and when packing the Windows\n"
+    "      disk) they are errors in the resource folder and among the songs of\n"
+    "      [MODs], as they stop the Windows disk or silence a song there. Other files\n"
+    "      in Files/ stay warnings. --windows also checks the Windows music library.\n"
     "  quiltmark-pack --init FOLDER\n"
     "      Writes a complete starter resource folder FOLDER (the demo's default skin,\n"
     "      a commented generell.ini, dos_font.fon, bassmod.dll) and beside it a Files/\n"
@@ -66,13 +87,15 @@ const char* const kUsage =
     "      only read: the player works on a private copy, deleted at every ending. The\n"
     "      preview remembers no volume or skin; it ends when the player is closed.\n"
     "  quiltmark-pack --list DISK\n"
-    "      Shows whether a disk is ordinary or portable and lists what it carries.\n"
+    "      Shows whether a disk is ordinary, portable or a Windows disk and lists\n"
+    "      what it carries.\n"
     "  quiltmark-pack --help\n"
     "  quiltmark-pack --version\n"
     "\n"
     "A resource folder holds mainskin.ini, nfoskin.ini, exitskin.ini, generell.ini, the\n"
     "pictures they name, dos_font.fon, bassmod.dll, and one sub-folder per further skin.\n"
-    "Ship the disk with a folder Files/ holding the modules and Quiltmark.nfo beside it.\n"
+    "Ship the disk with a folder Files/ holding the modules and Quiltmark.nfo beside it;\n"
+    "the Linux disk (quiltmark) and the Windows disk (quiltmark.exe) share them.\n"
     "The player and the starter are looked for beside this program, else in\n"
     "its folder's " QUILTMARK_PRIVATE_FROM_BIN "/ (where the Debian package installs them).\n";
 
@@ -142,7 +165,7 @@ int main(int argc, char** argv)
             for (const QString& line : listing.runtime_lines)
                 std::printf("runtime %s\n", qPrintable(line));
         } else {
-            std::printf("ordinary disk\n");
+            std::printf(listing.windows ? "Windows disk\n" : "ordinary disk\n");
         }
         std::printf("archive at offset %u, %u bytes\n", listing.offset, listing.length);
         for (const QString& line : listing.lines)
@@ -154,35 +177,59 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("--init takes one folder\n") + QString::fromLatin1(kUsage));
         return init_kit(args.at(1));
     }
+    const DiskTarget target = take_flag(args, QStringLiteral("--windows")) ? DiskTarget::Windows : DiskTarget::Linux;
     CheckOptions check = CheckOptions::take(args);
     if (!check.error.isEmpty())
         return fail(check.error);
+    QString player_option, starter_option;
+    for (const auto& [option, value] : {std::pair{QStringLiteral("--player"), &player_option},
+             std::pair{QStringLiteral("--starter"), &starter_option}})
+        if (!take_path(args, option, *value))
+            return fail(QStringLiteral("%1 needs a path").arg(option));
+    const DiskPrograms programs =
+        find_disk_programs(target, QCoreApplication::applicationDirPath(), player_option, starter_option);
     if (!args.isEmpty() && args.first() == QStringLiteral("--check")) {
         if (args.size() != 2)
             return fail(QStringLiteral("--check takes one resource folder\n") + QString::fromLatin1(kUsage));
-        return run_check(check.input(args.at(1), folder_beside(args.at(1)))) ? 0 : kCheckFailed;
+        KitCheckInput input = check.input(args.at(1), folder_beside(args.at(1)));
+        input.target = target;
+        input.library = choose_music_library(args.at(1), target, programs.library);
+        input.linux_library = programs.linux_library;
+        return run_check(input) ? 0 : kCheckFailed;
     }
 
     const bool portable = take_flag(args, QStringLiteral("--portable"));
-    QString player = companion_program(QCoreApplication::applicationDirPath(), QStringLiteral("quiltmark"));
-    QString starter = companion_program(QCoreApplication::applicationDirPath(), QStringLiteral("quiltmark-starter"));
-    for (const auto& [option, value] :
-        {std::pair{QStringLiteral("--player"), &player}, std::pair{QStringLiteral("--starter"), &starter}})
-        if (!take_path(args, option, *value))
-            return fail(QStringLiteral("%1 needs a path").arg(option));
     const bool keep_symbols = take_flag(args, QStringLiteral("--keep-symbols"));
     for (const QString& arg : args)
         if (arg.startsWith(QStringLiteral("--")))
             return fail(QStringLiteral("unknown option %1\n").arg(arg) + QString::fromLatin1(kUsage));
     if (args.size() != 2)
         return fail(QStringLiteral("expected RESOURCE_FOLDER and OUTPUT\n") + QString::fromLatin1(kUsage));
+    if (portable && target == DiskTarget::Windows)
+        return fail(
+            QStringLiteral("--portable makes a Linux disk; the Windows disk (--windows) needs nothing "
+                           "installed on Windows as it is"));
 
+    const MusicLibraryChoice library = choose_music_library(args.at(0), target, programs.library);
+    if (target == DiskTarget::Windows) {
+        const QString problem =
+            programs.problem.isEmpty() ? windows_library_problem(programs, library) : programs.problem;
+        if (!problem.isEmpty()) {
+            fail(problem + QStringLiteral("; nothing written"));
+            return kCheckFailed;
+        }
+    }
     if (!check.skip) {
         KitCheckInput input = check.input(args.at(0), folder_beside(args.at(1)));
         input.silent_disk = Severity::Warning;
+        input.target = target;
+        input.library = library;
+        input.linux_library = programs.linux_library;
+        input.output = args.at(1);
         if (!run_check(input))
             return kCheckFailed;
     }
+    QString player = programs.player;
     QTemporaryDir strip_work;
     if (!keep_symbols) {
         const StrippedPlayer stripped = strip_player(player, strip_work.path());
@@ -190,15 +237,20 @@ int main(int argc, char** argv)
             return fail(stripped.error);
         player = stripped.path;
     }
-    const PackResult result = portable ? pack_portable_disk(args.at(0), player, starter, args.at(1))
-                                       : pack_disk(args.at(0), player, args.at(1));
+    const PackResult result = portable ? pack_portable_disk(args.at(0), player, programs.starter, args.at(1), library)
+                                       : pack_disk(args.at(0), player, args.at(1), library);
     if (!result.ok)
         return fail(result.error);
+    if (library.replaced)
+        std::printf("%s: packed %s, the %s music library, in place of the folder's own\n",
+            qPrintable(QFileInfo(library.own).fileName()), qPrintable(QDir::toNativeSeparators(library.packed)),
+            qPrintable(target_name(target)));
     if (portable)
         std::printf("wrote the portable disk %s (%lld bytes): runtime of %d files in %lld bytes\n",
             qPrintable(args.at(1)), static_cast<long long>(result.disk_size), result.runtime_files,
             static_cast<long long>(result.runtime_size));
-    std::printf("wrote %s: %d files, archive of %lld bytes\n", qPrintable(args.at(1)), result.files,
+    std::printf("wrote %s%s: %d files, archive of %lld bytes\n",
+        target == DiskTarget::Windows ? "the Windows disk " : "", qPrintable(args.at(1)), result.files,
         static_cast<long long>(result.archive_size));
     return 0;
 }
