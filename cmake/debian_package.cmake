@@ -5,6 +5,9 @@
 #                                                            disk's starter the packer uses
 #   /usr/lib/quiltmark/bassmod.so                            the music library (the packer's
 #                                                            starter kit carries it as bassmod.dll)
+#   /usr/lib/quiltmark/windows/quiltmark.exe, bassmod.dll    the Windows player and its music
+#                                                            library, when scripts/build-windows.sh
+#                                                            has made them (build/windows/) before
 #   /usr/share/doc/quiltmark/README.md
 # The starter kit of --init is built into the packer. No tests, no benchmarks.
 # Dependencies: the Debian packages of the libraries the programs link
@@ -23,6 +26,11 @@ add_dependencies(package_contents quiltmark-pack quiltmark-make-font quiltmark q
 install(TARGETS quiltmark-pack quiltmark-make-font RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS quiltmark quiltmark-starter RUNTIME DESTINATION ${QUILTMARK_PRIVATE_DIR})
 install(TARGETS bassmod LIBRARY DESTINATION ${QUILTMARK_PRIVATE_DIR})
+# The Windows player and its library, where the Windows build has made them:
+# quiltmark-pack --windows of the installed package takes them from there. A
+# package built without them makes Linux disks only.
+install(FILES ${CMAKE_BINARY_DIR}/windows/quiltmark.exe ${CMAKE_BINARY_DIR}/windows/bassmod.dll
+        DESTINATION ${QUILTMARK_PRIVATE_DIR}/windows OPTIONAL)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quiltmark)
 
 set(CPACK_GENERATOR DEB)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the tools: build/quiltmark_<version>_<architecture>.deb
 # with quiltmark-pack, quiltmark-make-font, the player, the portable disk's starter,
-# the music library and the README (see cmake/debian_package.cmake). Configures
+# the music library, the README and, when scripts/build-windows.sh has made them
+# before, the Windows player and its library (see cmake/debian_package.cmake). Configures
 # build/ as scripts/build.sh does, builds only what the package holds, then packs it.
 # Needs dpkg-dev (dpkg-shlibdeps works out the dependencies) and file.
 set -euo pipefail
