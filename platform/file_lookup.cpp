@@ -14,11 +14,13 @@ QStringList split_components(const QString& relative)
     return relative.split(separators, Qt::SkipEmptyParts);
 }
 
+// A folder given with its separator at the end ('/', or on Windows a backslash,
+// as add_backslash leaves it) takes no second one.
 QString join(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())
         return name;
-    if (folder.endsWith(QLatin1Char('/')))
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
         return folder + name;
     return folder + QLatin1Char('/') + name;
 }
