@@ -1,7 +1,9 @@
 #include "platform/message_box.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
+#include <QShortcut>
 
 namespace quiltmark {
 
@@ -20,6 +22,9 @@ void show_message(const QString& text)
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    // Ctrl+C copies the message, as Windows' own message boxes do, on every
+    // platform alike (Qt's box does it on Windows only, in a form of its own).
+    const QShortcut copy(QKeySequence::Copy, &box, [&text] { QGuiApplication::clipboard()->setText(text); });
     box.exec();
 }
 

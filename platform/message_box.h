@@ -6,7 +6,8 @@
 
 namespace quiltmark {
 
-// Shows `text` in a modal message box (QMessageBox) and returns when it is closed.
+// Shows `text` in a modal message box (QMessageBox) and returns when it is
+// closed. Ctrl+C on the box copies `text` to the clipboard.
 void show_message(const QString& text);
 
 // Replaces the box by `handler` (tests); an empty handler restores the box.
