@@ -12,7 +12,7 @@ packages=(
   libfontconfig-dev
   fonts-wine fontconfig
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils xclip imagemagick
   dbus playerctl weston xwayland qt6-wayland openbox picom xcompmgr
   heroes-sound-tracks circuslinux-data console-data
   zlib1g-dev libfreetype-dev fonts-dejavu-core

@@ -1,10 +1,13 @@
 #include "demo_fixture.h"
 
+#include "wine_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -102,6 +105,39 @@ int differing_pixels(const QImage& a, const QImage& b, const QRect& skip)
     return n;
 }
 
+SkinLook look_of(const QString& folder, const QString& window)
+{
+    const QDir d(demo_folder() + "/resources/" + folder);
+    const QMap<QString, QString> names = read_ini_section(d.filePath(window + "skin.ini"), "BITMAPINFO");
+    SkinLook look;
+    look.shape = region_of_mask(QImage(d.filePath(names.value("maskbitmap"))).convertToFormat(QImage::Format_RGB32));
+    look.picture = QImage(d.filePath(names.value("mouseupbitmap"))).convertToFormat(QImage::Format_RGB32);
+    look.top = QRect(0, 0, look.picture.width(), 12);
+    return look;
+}
+
+bool shows_look(const ShownWindow& window, const SkinLook& look, const QRect& part)
+{
+    if (!look.picture.rect().contains(part))
+        return false;
+    const QImage screen = grab_screen(QRect(window.geometry.topLeft() + part.topLeft(), part.size()));
+    if (screen.size() != part.size())
+        return false;
+    int off = 0, counted = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            if (!look.shape.contains(part.topLeft() + QPoint(x, y)))
+                continue;
+            const QRgb a = screen.pixel(x, y);
+            const QRgb b = look.picture.pixel(part.x() + x, part.y() + y);
+            ++counted;
+            if (std::abs(qRed(a) - qRed(b)) > 6 || std::abs(qGreen(a) - qGreen(b)) > 6
+                || std::abs(qBlue(a) - qBlue(b)) > 6)
+                ++off;
+        }
+    return counted > 0 && off * 100 <= counted; // at most 1% differ
+}
+
 void DemoDiskTest::SetUpTestSuite()
 {
     if (pictures_ || !x_available())
@@ -119,28 +155,39 @@ void DemoDiskTest::SetUpTestSuite()
     paint_root(kBackground);
 }
 
+void DemoDiskTest::TearDownTestSuite()
+{
+    for (auto& [key, disk] : disks_)
+        if (disk && disk->running())
+            end_disk(*disk);
+}
+
+unsigned long DemoDiskTest::main_window_of(const Disk& d)
+{
+    for (const ShownWindow& w : shown_windows(d.pid()))
+        if (w.geometry.size() == up_picture().size())
+            return w.id;
+    return 0;
+}
+
 void DemoDiskTest::SetUp()
 {
     if (!x_available())
         GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
+    if (windows() && !wine_missing().isEmpty())
+        GTEST_SKIP() << "needs the Windows disk under Wine: " << wine_missing().toStdString();
     ASSERT_TRUE(pictures_) << "the demo content could not be read";
     std::unique_ptr<Disk>& made = disks_[disk_key()];
     if (!made)
-        made = make_demo_disk(with_songs(), portable());
+        made = windows() ? make_windows_demo_disk(with_songs()) : make_demo_disk(with_songs(), portable());
     Disk* const disk = made.get();
-    disk->set_wrapper(wrapper());
+    if (!windows())
+        disk->set_wrapper(wrapper());
     move_pointer(2, 2);
-    disk->start();
+    if (!(keep_running() && disk->running()))
+        disk->start();
     ASSERT_TRUE(wait_until(
-        [&] {
-            for (const ShownWindow& w : shown_windows(disk->pid()))
-                if (w.geometry.size() == up_picture().size()) {
-                    main_window_ = w.id;
-                    return true;
-                }
-            return false;
-        },
-        portable() ? 60000 : 15000))
+        [&] { return (main_window_ = main_window_of(*disk)) != 0; }, portable() || windows() ? 60000 : 15000))
         << describe_windows(disk->pid()) << disk->output().toStdString();
     // Mapped is not yet drawn: wait for the picture to be on the screen.
     ASSERT_TRUE(wait_until([&] { return shows(up_picture(), area("BUTTON_QUIT").rect); }, 10000))
@@ -154,12 +201,39 @@ void DemoDiskTest::TearDown()
     const auto it = disks_.find(disk_key());
     if (it == disks_.end() || !it->second || !it->second->running())
         return;
-    Disk& d = *it->second;
+    if (keep_running()) {
+        // A menu or hint a test left open goes with the pointer's leaving.
+        press_key("Escape");
+        move_pointer(2, 2);
+        return;
+    }
+    end_disk(*it->second);
+}
+
+void DemoDiskTest::end_disk(Disk& d)
+{
     // A run ends as a listener ends it: the quit button, then a key on the goodbye
     // window. Escape first closes a menu that a test may have left open.
-    if (main_window_ != 0) {
-        press_key("Escape");
-        if (quit_to_goodbye_window()) {
+    press_key("Escape");
+    const unsigned long main = main_window_of(d);
+    if (main != 0) {
+        QRect at;
+        for (const ShownWindow& w : shown_windows(d.pid()))
+            if (w.id == main)
+                at = w.geometry;
+        const QPoint quit = at.topLeft() + area("BUTTON_QUIT").rect.center();
+        move_pointer(quit.x() + 2, quit.y());
+        QThread::msleep(30);
+        click_at(quit.x(), quit.y());
+        const bool goodbye = wait_until(
+            [&] {
+                for (const ShownWindow& w : shown_windows(d.pid()))
+                    if (w.geometry.size() == pictures_->goodbye_size && w.id != main)
+                        return true;
+                return false;
+            },
+            10000);
+        if (goodbye) {
             QThread::msleep(200);
             press_key("Escape");
             EXPECT_EQ(d.wait_for_exit(10000), 0) << "quitting through the goodbye window";
@@ -284,4 +358,24 @@ std::optional<ShownWindow> DemoDiskTest::open_sound_settings() const
         },
         5000);
     return sound && sound->name == QStringLiteral("Sound Settings") ? sound : std::nullopt;
+}
+
+void DemoDiskTest::choose_skin(int index, QPoint window_pixel) const
+{
+    const QPoint at = to_screen(window_pixel);
+    click_at(at.x(), at.y(), 3);
+    ASSERT_TRUE(wait_until([&] { return other_window().has_value(); }, 3000)) << describe_windows(disk().pid());
+    QThread::msleep(200);
+    press_key("Down");  // "Sound Settings"
+    press_key("Down");  // "Change Skin"
+    press_key("Right"); // its first item
+    for (int i = 0; i < index; ++i)
+        press_key("Down");
+    press_key("Return");
+}
+
+bool DemoDiskTest::main_window_is(const SkinLook& look) const
+{
+    const auto shape = window_shape(main_window_);
+    return geometry().size() == look.picture.size() && shape && (*shape ^ look.shape).isEmpty();
 }

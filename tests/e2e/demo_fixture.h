@@ -39,14 +39,29 @@ std::string describe_windows(qint64 pid);
 // Pixels of `a` and `b` (same size) that differ, those inside `skip` left out.
 int differing_pixels(const QImage& a, const QImage& b, const QRect& skip = QRect());
 
+// A window's look as a skin folder of the demo content gives it.
+struct SkinLook {
+    QRegion shape;  // from the mask picture
+    QImage picture; // the MouseUp picture
+    QRect top;      // a strip along the top edge that no control of the window covers
+};
+// The look of `window` ("main", "nfo", "exit") in the skin `folder` ("." or "Amber").
+SkinLook look_of(const QString& folder, const QString& window);
+// Whether the screen shows `look`'s picture at `window`'s place inside `part`
+// (window pixels), pixel for pixel within a little of each colour (JPEG decoders
+// may round differently), inside the look's shape; at most 1 % may differ.
+bool shows_look(const ShownWindow& window, const SkinLook& look, const QRect& part);
+
 // The colour shown where a shaped window cuts itself away: the root window's.
 inline constexpr QRgb kBackground = 0xFFFF00FF;
 
 // Every test ends the player through its quit button and the goodbye window (or,
-// where that does not come up, with SIGTERM).
+// where that does not come up, with SIGTERM), unless its suite keeps the disk
+// running from one test to the next (keep_running): then the suite's end ends it.
 class DemoDiskTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -57,6 +72,13 @@ protected:
     // (see Disk::set_wrapper).
     virtual bool portable() const { return false; }
     virtual QStringList wrapper() const { return {}; }
+    // Whether this suite's disk is the Windows disk, run under Wine (wine_run.h).
+    virtual bool windows() const { return false; }
+    // Whether the disk started for the suite's first test stays running for the
+    // next: each test then finds it as the one before left it, and leaves it on
+    // its main window with the default skin, the first song playing and nothing
+    // else open.
+    virtual bool keep_running() const { return false; }
     Disk& disk() const { return *disks_.at(disk_key()); }
 
     // The main skin as the demo content holds it.
@@ -90,6 +112,12 @@ protected:
     // Chooses "Sound Settings" in the main window's popup menu (a right press on
     // the picture) and waits for the window of that name.
     std::optional<ShownWindow> open_sound_settings() const;
+    // Opens the popup menu with a right press at `window_pixel` on the picture and
+    // chooses item `index` of "Change Skin" with the keys. The demo content's one
+    // sub-folder, "Amber", is item 0; "Default" is item 1.
+    void choose_skin(int index, QPoint window_pixel) const;
+    // Whether the main window has `look`'s size and outline.
+    bool main_window_is(const SkinLook& look) const;
 
     unsigned long main_window_ = 0;
     std::size_t frames_at_start_ = 0; // sound written when the window had come up
@@ -101,7 +129,11 @@ private:
         std::vector<SkinArea> areas;
         QMap<QString, QString> songs;
     };
-    int disk_key() const { return (with_songs() ? 1 : 0) + (portable() ? 2 : 0); }
+    int disk_key() const { return (with_songs() ? 1 : 0) + (portable() ? 2 : 0) + (windows() ? 4 : 0); }
+    // The main window of the disk `d` on the screen; 0 when there is none.
+    static unsigned long main_window_of(const Disk& d);
+    // Ends `d` as a listener does, else with SIGTERM, then SIGKILL.
+    static void end_disk(Disk& d);
     static inline std::map<int, std::unique_ptr<Disk>> disks_;
     static inline std::unique_ptr<Pictures> pictures_;
 };

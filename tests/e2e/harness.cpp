@@ -196,13 +196,14 @@ void Disk::start_in(const QString& temp, const StartOptions& options)
     // a test of the state files switches them on again (QUILTMARK_NO_STATE=0).
     env.insert("QUILTMARK_NO_STATE", "1");
     env.remove("QT_QPA_PLATFORM");
+    env.insert(environment_);
     env.insert(options.environment);
     process_->setProcessEnvironment(env);
     const QStringList& wrapper = options.wrapper.isEmpty() ? wrapper_ : options.wrapper;
     if (wrapper.isEmpty())
-        process_->start(folder() + "/quiltmark", {});
+        process_->start(file(), {});
     else
-        process_->start(wrapper.first(), wrapper.mid(1) << folder() + "/quiltmark");
+        process_->start(wrapper.first(), wrapper.mid(1) << file());
     if (!process_->waitForStarted(10000))
         throw std::runtime_error("the disk did not start");
 }
@@ -332,18 +333,24 @@ std::unique_ptr<Disk> make_demo_disk(bool with_songs, bool portable)
         throw std::runtime_error("no demo content at " + demo.path().toStdString() + " (build demo_resources)");
     auto disk = portable ? std::make_unique<Disk>(Disk::Made{QStringLiteral(QUILTMARK_PORTABLE_DEMO)})
                          : std::make_unique<Disk>(demo.filePath("resources"));
+    lay_out_demo(*disk, with_songs);
+    return disk;
+}
+
+void lay_out_demo(Disk& disk, bool with_songs)
+{
+    const QDir demo(demo_folder());
     const auto copy = [](const QString& from, const QString& to) {
         if (!QFile::copy(from, to))
             throw std::runtime_error("cannot copy " + from.toStdString());
     };
     if (QFileInfo(demo.filePath("Quiltmark.nfo")).isFile())
-        copy(demo.filePath("Quiltmark.nfo"), disk->folder() + "/Quiltmark.nfo");
+        copy(demo.filePath("Quiltmark.nfo"), disk.folder() + "/Quiltmark.nfo");
     if (with_songs) {
         const QDir songs(demo.filePath("Files"));
         for (const QString& name : songs.entryList(QDir::Files))
-            copy(songs.filePath(name), disk->files() + "/" + name);
+            copy(songs.filePath(name), disk.files() + "/" + name);
     }
-    return disk;
 }
 
 bool wait_until(const std::function<bool()>& done, int timeout_ms)
@@ -397,7 +404,10 @@ void drag_pointer(QPoint from, QPoint to, int steps, const std::function<void()>
 // Closes a message box of the player by focusing it and pressing Return. The
 // box is the window titled exactly "Quiltmark" (xdotool's name search also
 // matches other windows of the player by their other name properties).
-bool dismiss_message_box(const Disk& disk)
+namespace {
+
+// The message box of the disk's player, focused; nullopt when none showed.
+std::optional<QString> focused_message_box(const Disk& disk, int timeout_ms)
 {
     std::optional<QString> box;
     wait_until(
@@ -409,13 +419,43 @@ bool dismiss_message_box(const Disk& disk)
                     box = id;
             return box.has_value();
         },
-        15000);
+        timeout_ms);
     if (!box)
-        return false;
+        return std::nullopt;
     run_command("xdotool", {"windowfocus", "--sync", *box});
     QThread::msleep(200);
+    return box;
+}
+
+} // namespace
+
+bool dismiss_message_box(const Disk& disk)
+{
+    if (!focused_message_box(disk, 15000))
+        return false;
     run_command("xdotool", {"key", "Return"});
     return true;
+}
+
+std::optional<QString> message_box_text(const Disk& disk, int timeout_ms)
+{
+    if (!focused_message_box(disk, timeout_ms))
+        return std::nullopt;
+    // A marker first, served once: what the box copies replaces it.
+    QProcess marker;
+    marker.start("xclip", {"-selection", "clipboard", "-loops", "1"});
+    marker.write("(nothing copied)");
+    marker.closeWriteChannel();
+    marker.waitForFinished(3000);
+    run_command("xdotool", {"key", "ctrl+c"});
+    std::optional<QString> text;
+    wait_until(
+        [&] {
+            text = run_command("xclip", {"-o", "-selection", "clipboard", "-t", "UTF8_STRING"}, 2000);
+            return text && *text != QStringLiteral("(nothing copied)");
+        },
+        5000);
+    return text && *text != QStringLiteral("(nothing copied)") ? text : std::nullopt;
 }
 
 bool close_test_disk(const Disk& disk)

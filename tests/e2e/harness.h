@@ -40,7 +40,8 @@ struct TestDiskSpec {
     QString library;
 };
 void write_test_resources(const QString& folder, const TestDiskSpec& spec);
-// The size of that test disk's goodbye window (its exit skin).
+// The size of that test disk's main window and goodbye window (its main and exit skins).
+inline constexpr QSize kTestMainSize(240, 160);
 inline constexpr QSize kTestGoodbyeSize(120, 80);
 
 // The main skin's hot areas, in window coordinates (x, y of the area's top-left).
@@ -69,7 +70,7 @@ public:
 
     QString folder() const { return root_.filePath("disk"); }
     QString files() const { return root_.filePath("disk/Files"); }
-    QString temp_folder() const { return root_.filePath("tmp"); }
+    QString temp_folder() const { return temp_folder_.isEmpty() ? root_.filePath("tmp") : temp_folder_; }
     QString sound_file() const { return root_.filePath("sound.raw"); }
 
     // How a disk is started beyond the usual: environment variables set on top
@@ -98,6 +99,14 @@ public:
     // Runs every start of the disk through `wrapper` (a program and its arguments,
     // followed by the disk's path), e.g. one that hides libraries first.
     void set_wrapper(const QStringList& wrapper) { wrapper_ = wrapper; }
+    // The disk's file in its folder ("quiltmark" unless set).
+    void set_file_name(const QString& name) { file_name_ = name; }
+    QString file() const { return folder() + "/" + file_name_; }
+    // Environment variables set on top of every start (before StartOptions').
+    void set_environment(const QProcessEnvironment& environment) { environment_ = environment; }
+    // Where the disk's resource folders land: its own tmp/ (given to it as
+    // TMPDIR) unless set, e.g. to Wine's temporary folder.
+    void set_temp_folder(const QString& folder) { temp_folder_ = folder; }
     bool running() const;
     // Waits for the process to end; returns its exit code, or -1 on timeout/crash.
     int wait_for_exit(int timeout_ms = 20000);
@@ -129,6 +138,9 @@ private:
     QTemporaryDir root_;
     std::unique_ptr<QProcess> process_;
     QStringList wrapper_;
+    QString file_name_ = QStringLiteral("quiltmark");
+    QProcessEnvironment environment_;
+    QString temp_folder_;
 };
 
 // The demo disk made by the build (target demo_resources): its resource folder
@@ -136,6 +148,8 @@ private:
 // beside the disk. Throws std::runtime_error when the demo content is missing.
 // With `portable`, the portable demo disk the build made.
 std::unique_ptr<Disk> make_demo_disk(bool with_songs = true, bool portable = false);
+// Copies the demo content's NFO text and (with `with_songs`) its songs beside `disk`.
+void lay_out_demo(Disk& disk, bool with_songs);
 // The demo content's folder (resources/, Files/, Quiltmark.nfo).
 QString demo_folder();
 
@@ -152,6 +166,11 @@ void press_key(const QString& key);
 // box is the window titled exactly "Quiltmark". False when none showed within
 // 15 seconds.
 bool dismiss_message_box(const Disk& disk);
+
+// The text of a message box of the player (the window titled exactly
+// "Quiltmark"), copied with Ctrl+C and read from the clipboard (xclip); the box
+// stays open. nullopt when none showed within `timeout_ms` or nothing was copied.
+std::optional<QString> message_box_text(const Disk& disk, int timeout_ms = 15000);
 
 // Closes a disk of write_test_resources as a listener does: its quit button, then
 // a press on the goodbye window. False when a window did not show.

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr QSize kMainSize(240, 160);
 // Where the test disk's pictures have room for detail no control covers, and a
 // button whose looks get the same.
 const QRect kPatch(165, 40, 70, 75);
@@ -61,7 +60,7 @@ Seen look_at(Disk& disk, const QImage& up, const QImage& on)
 {
     Seen seen;
     disk.start();
-    const auto window = disk.wait_for_window_sized(kMainSize);
+    const auto window = disk.wait_for_window_sized(kTestMainSize);
     if (!window) {
         ADD_FAILURE() << describe_windows(disk.pid()) << disk.output().toStdString();
         return seen;
@@ -141,8 +140,8 @@ TEST(CompressedSkinPictures, ImageMagicksRle8DiskLooksExactlyLikeTheUncompressed
     const auto rle_disk = disk_of(rle);
     const Seen seen = look_at(*rle_disk, up, on);
 
-    ASSERT_EQ(seen.at_rest.size(), kMainSize);
-    ASSERT_EQ(expected.at_rest.size(), kMainSize);
+    ASSERT_EQ(seen.at_rest.size(), kTestMainSize);
+    ASSERT_EQ(expected.at_rest.size(), kTestMainSize);
     EXPECT_EQ(differing_pixels(seen.at_rest, expected.at_rest), 0);
     if (differing_pixels(seen.at_rest, expected.at_rest) != 0) {
         seen.at_rest.save("/tmp/e2e-rle-disk.png");

@@ -37,8 +37,6 @@ protected:
     QTemporaryDir resources_;
 };
 
-// The test disk's windows: the main window and the goodbye window.
-constexpr QSize kMainSize(240, 160);
 constexpr unsigned long kOpaque = 0xFFFFFFFFul;
 
 std::optional<ShownWindow> shown_sized(const Disk& disk, QSize size)
@@ -64,7 +62,7 @@ FadeSeen watch_fade_in(const Disk& disk)
     clock.start();
     qint64 shown_at = -1;
     while (clock.elapsed() < 15000) {
-        const auto main = shown_sized(disk, kMainSize);
+        const auto main = shown_sized(disk, kTestMainSize);
         const auto opacity = main ? window_opacity(main->id) : std::nullopt;
         if (opacity) {
             if (shown_at < 0)
@@ -84,7 +82,7 @@ FadeSeen watch_fade_in(const Disk& disk)
 // Presses the main window's quit button and waits for the goodbye window.
 std::optional<ShownWindow> quit_to_goodbye(const Disk& disk)
 {
-    const auto main = shown_sized(disk, kMainSize);
+    const auto main = shown_sized(disk, kTestMainSize);
     if (!main)
         return std::nullopt;
     click_at(main->geometry.x() + 215, main->geometry.y() + 20);

@@ -13,65 +13,13 @@
 
 namespace {
 
-// A window's look as a skin folder of the demo content gives it.
-struct SkinLook {
-    QRegion shape;  // from the mask picture
-    QImage picture; // the MouseUp picture
-    QRect top;      // a strip along the top edge that no control of the window covers
-};
-
-SkinLook look_of(const QString& folder, const QString& window)
-{
-    const QDir d(demo_folder() + "/resources/" + folder);
-    const QMap<QString, QString> names = read_ini_section(d.filePath(window + "skin.ini"), "BITMAPINFO");
-    SkinLook look;
-    look.shape = region_of_mask(QImage(d.filePath(names.value("maskbitmap"))).convertToFormat(QImage::Format_RGB32));
-    look.picture = QImage(d.filePath(names.value("mouseupbitmap"))).convertToFormat(QImage::Format_RGB32);
-    look.top = QRect(0, 0, look.picture.width(), 12);
-    return look;
-}
-
-// Whether the screen shows `picture` at `window`'s place, pixel for pixel within a
-// little of each colour (JPEG decoders may round differently), inside `shape`.
-bool shows_look(const ShownWindow& window, const SkinLook& look, const QRect& part)
-{
-    if (!look.picture.rect().contains(part))
-        return false;
-    const QImage screen = grab_screen(QRect(window.geometry.topLeft() + part.topLeft(), part.size()));
-    if (screen.size() != part.size())
-        return false;
-    int off = 0, counted = 0;
-    for (int y = 0; y < part.height(); ++y)
-        for (int x = 0; x < part.width(); ++x) {
-            if (!look.shape.contains(part.topLeft() + QPoint(x, y)))
-                continue;
-            const QRgb a = screen.pixel(x, y);
-            const QRgb b = look.picture.pixel(part.x() + x, part.y() + y);
-            ++counted;
-            if (std::abs(qRed(a) - qRed(b)) > 6 || std::abs(qGreen(a) - qGreen(b)) > 6
-                || std::abs(qBlue(a) - qBlue(b)) > 6)
-                ++off;
-        }
-    return counted > 0 && off * 100 <= counted; // at most 1% differ
-}
-
 class SkinSwitch : public DemoDiskTest {
 protected:
-    // Opens the popup menu with a right press on the picture and chooses item
-    // `index` of "Change Skin" with the keys. The demo content's one sub-folder,
-    // "Amber", is item 0; "Default" is item 1.
+    // Chooses item `index` of "Change Skin" (DemoDiskTest::choose_skin) with a
+    // right press on the area `area_id` of the main skin on now.
     void choose_skin(int index, const QString& area_id) const
     {
-        const QPoint at = geometry().topLeft() + area_rect(area_id).center();
-        click_at(at.x(), at.y(), 3);
-        ASSERT_TRUE(wait_until([&] { return other_window().has_value(); }, 3000)) << describe_windows(disk().pid());
-        QThread::msleep(200);
-        press_key("Down");  // "Sound Settings"
-        press_key("Down");  // "Change Skin"
-        press_key("Right"); // its first item
-        for (int i = 0; i < index; ++i)
-            press_key("Down");
-        press_key("Return");
+        DemoDiskTest::choose_skin(index, area_rect(area_id).center());
     }
 
     // The hot area `id` of whichever main skin is on now.
@@ -81,12 +29,6 @@ protected:
             if (a.id == id)
                 return a.rect;
         throw std::runtime_error("no area " + id.toStdString());
-    }
-
-    bool main_window_is(const SkinLook& look) const
-    {
-        const auto shape = window_shape(main_window_);
-        return geometry().size() == look.picture.size() && shape && (*shape ^ look.shape).isEmpty();
     }
 
     // Opens the NFO window with its button and returns it.

@@ -14,8 +14,6 @@ using namespace quiltmark;
 
 namespace {
 
-constexpr QSize kMainSize(240, 160);
-
 class WindowIcon : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,7 +37,7 @@ protected:
         wait_until(
             [&] {
                 for (const ShownWindow& w : shown_windows(disk_->pid()))
-                    if (w.geometry.size() == kMainSize)
+                    if (w.geometry.size() == kTestMainSize)
                         icon = window_icon(w.id);
                 return !icon.isNull();
             },
