@@ -28,6 +28,10 @@ QProcessEnvironment wine_environment()
     env.insert("WINEPREFIX", QStringLiteral(QUILTMARK_WINE_PREFIX));
     env.insert("WINEDEBUG", "-all");
     env.insert("WINEDLLOVERRIDES", "mscoree,mshtml=");
+    // Wine finds its server by TMPDIR: every program of the prefix (the disk,
+    // whose TMPDIR the harness would set to its own folder, and wineserver -k)
+    // keeps this process's, as wine_prefix.sh did, so that all share one server.
+    env.insert("TMPDIR", QDir::tempPath());
     return env;
 }
 
@@ -40,6 +44,22 @@ QString wine_temp_folder()
             return users.filePath(user + "/Temp");
     return users.filePath("unknown/Temp");
 }
+
+namespace {
+
+bool run_wineserver(const QString& option)
+{
+    QProcess server;
+    server.setProcessEnvironment(wine_environment());
+    server.start(QFileInfo(QStringLiteral(QUILTMARK_WINE)).absolutePath() + "/wineserver", {option});
+    return server.waitForFinished(20000) && server.exitStatus() == QProcess::NormalExit;
+}
+
+} // namespace
+
+bool kill_wine_server() { return run_wineserver("-k"); }
+
+bool keep_wine_server() { return run_wineserver("-p"); }
 
 void run_under_wine(Disk& disk)
 {

@@ -21,6 +21,13 @@ QProcessEnvironment wine_environment();
 // The prefix's temporary folder (C:\users\<user>\Temp), as a Linux path.
 QString wine_temp_folder();
 
+// Ends the prefix's wineserver and every program in it (wineserver -k), as a
+// crash of the whole of Wine would; true when it did.
+bool kill_wine_server();
+// Starts a wineserver for the prefix that stays up when no program runs (as
+// wine_prefix.sh leaves it), so that no start waits for a new one.
+bool keep_wine_server();
+
 // Every start of `disk` runs its quiltmark.exe under Wine in the prefix.
 void run_under_wine(Disk& disk);
 
