@@ -14,3 +14,18 @@ add_link_options($<$<CONFIG:Release>:-s>)
 # Windows 10 is the oldest system the player is for. The system headers keep
 # their min and max macros and their rarely used parts to themselves.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
+
+# A window program (no console) with everything it needs inside: Qt's Windows
+# platform and its style, the C++ runtime, libgcc and winpthread. The player and
+# the start-up benchmark's bare window (bench/startup) are built so.
+function(quiltmark_windows_program target)
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  qt_import_plugins(${target}
+    INCLUDE_BY_TYPE platforms Qt6::QWindowsIntegrationPlugin
+    INCLUDE_BY_TYPE styles Qt6::QWindowsVistaStylePlugin
+    EXCLUDE_BY_TYPE imageformats)
+  target_link_options(${target} PRIVATE -static)
+  # Qt defines QT_NEEDS_QMAIN for a window program's main(), which the shared
+  # precompiled headers were not made with.
+  set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+endfunction()

@@ -7,6 +7,9 @@
 #                                 runtime, libgcc, winpthread), stripped
 #   build/windows/bassmod.dll     the music library (libopenmpt and SDL2 inside),
 #                                 exporting the BASSMOD_* entry points only
+#   build/windows/bench_bare_window.exe   a bare frameless Qt window built as the
+#                                 player is: the start-up benchmark's baseline
+#                                 (bench/windows)
 # The CMake tree is build/windows-build/. Arguments go to CMake's configure step.
 # Needs root only when the toolchain's cache has to be built.
 set -euo pipefail
@@ -23,4 +26,4 @@ cmake -S . -B "$tree" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
   -DQUILTMARK_WINDOWS_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DQUILTMARK_WINDOWS_OUTPUT="$PWD/build/windows" "$@" >/dev/null
-cmake --build "$tree" -j"$jobs" --target quiltmark bassmod
+cmake --build "$tree" -j"$jobs" --target quiltmark bassmod bench_bare_window

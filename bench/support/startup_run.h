@@ -9,13 +9,15 @@
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <poll.h>
 #include <sys/stat.h>
@@ -53,9 +55,18 @@ inline double main_thread_cpu_ms(qint64 pid)
     return static_cast<double>(stat.readAll().split(' ').first().toLongLong()) / 1e6;
 }
 
+// How a program is started beyond the usual: through a launcher (a program and
+// its arguments, the program's path appended; e.g. wine64), with environment
+// variables set on top.
+struct Launch {
+    QStringList launcher;
+    QProcessEnvironment environment;
+};
+
 // Starts `program` in `folder` and waits (on X events, not by polling the server)
 // until it is ready, at most 20 s.
-inline Run run_once(Display* display, const QString& program, const QString& folder, const QString& sound_file)
+inline Run run_once(Display* display, const QString& program, const QString& folder, const QString& sound_file,
+    const Launch& launch = {})
 {
     const QByteArray sound_path = QFile::encodeName(sound_file);
     if (!sound_file.isEmpty())
@@ -68,10 +79,14 @@ inline Run run_once(Display* display, const QString& program, const QString& fol
     env.insert("SDL_DISKAUDIOFILE", sound_file.isEmpty() ? QStringLiteral("/dev/null") : sound_file);
     env.insert("QUILTMARK_NO_STATE", "1"); // the developer's remembered volume and skin stay out
     env.remove("QT_QPA_PLATFORM");
+    env.insert(launch.environment);
     process.setProcessEnvironment(env);
     process.setStandardErrorFile(QProcess::nullDevice());
     const std::int64_t start = now_ns();
-    process.start(program, {});
+    if (launch.launcher.isEmpty())
+        process.start(program, {});
+    else
+        process.start(launch.launcher.first(), launch.launcher.mid(1) << program);
     process.waitForStarted();
     const qint64 pid = process.processId();
 
