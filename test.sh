@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test.
 # Exits non-zero on any failure.
-#   ./test.sh             the normal build in build/
-#   ./test.sh --sanitize  the same tests built with AddressSanitizer and
+#   ./test.sh             the normal build in build/, then the Windows part: the
+#                         Windows toolchain (built once into its cache), the
+#                         Windows player and library (scripts/build-windows.sh),
+#                         the Windows demo disk and the tests of the Windows disk
+#                         under Wine, with a time of its own
+#   ./test.sh --sanitize  the same Linux tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer (leak detection on) in
 #                         build-asan/; any report fails the run
 set -euo pipefail
@@ -58,10 +62,28 @@ else
 fi
 # Whole-program tests need a real X server; widget tests choose offscreen themselves.
 # Two X servers: the tests that use one run on both, one test per server at a time.
+# The Windows disk's tests (label "wine") come in the Windows part below.
 status=0
+linux_started=$SECONDS
 scripts/test-displays.sh 2 "$PWD/$build_dir/test-displays.json" \
-  ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300 \
+  ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300 -LE wine \
   --resource-spec-file "$PWD/$build_dir/test-displays.json" || status=$?
+echo "Linux tests: $((SECONDS - linux_started)) s"
+if [ "$mode" = normal ]; then
+  # The Windows part. Its tests run one at a time on an X server of their own, in
+  # one Wine prefix (tests/windows).
+  windows_started=$SECONDS
+  windows_status=0
+  {
+    scripts/build-windows.sh &&
+      cmake --build build --target windows_demo_disk >/dev/null &&
+      scripts/test-displays.sh 1 "$PWD/build/wine-displays.json" \
+        ctest --test-dir build --output-on-failure --timeout 900 -L wine \
+        --resource-spec-file "$PWD/build/wine-displays.json"
+  } || windows_status=$?
+  echo "Windows part: $((SECONDS - windows_started)) s (toolchain, Windows build, Windows demo disk, tests under Wine)"
+  [ "$windows_status" = 0 ] || status=$windows_status
+fi
 if [ "$mode" = sanitize ] && [ -n "$(ls -A "$reports")" ]; then
   for report in "$reports"/*; do
     echo "==== $report"

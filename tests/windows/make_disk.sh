@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes a Windows demo disk folder from a build: the Windows player with the demo
-# disk's archive appended (build/demo/resources, with bassmod.dll taken from
-# build/windows/), beside the demo's Files/ and Quiltmark.nfo.
+# Makes a Windows demo disk folder from a build with quiltmark-pack --windows: the
+# Windows player with the demo disk's archive appended (build/demo/resources, its
+# bassmod.dll the Windows one of build/windows/), beside the demo's Files/ and
+# Quiltmark.nfo.
 #   tests/windows/make_disk.sh BUILD_DIR OUTPUT_FOLDER
 # Needs the Linux build (its packer and demo content) and scripts/build-windows.sh's
 # outputs in BUILD_DIR/windows/.
@@ -17,17 +18,12 @@ for needed in "$build/windows/quiltmark.exe" "$build/windows/bassmod.dll" "$buil
   }
 done
 
-resources=$(mktemp -d)
-trap 'rm -rf "$resources"' EXIT
-cp -r "$build/demo/resources/." "$resources/"
-cp "$build/windows/bassmod.dll" "$resources/bassmod.dll"
-
 rm -rf "$out"
 mkdir -p "$out"
-# The packer's check and strip are the Linux disk's: the Windows player is
-# stripped already, and its library is not one Linux loads.
-"$build/bin/quiltmark-pack" "$resources" "$out/quiltmark.exe" --player "$build/windows/quiltmark.exe" \
-  --keep-symbols --no-check >/dev/null
+# Songs and NFO first: the packer checks them beside the disk. It puts the Windows
+# bassmod.dll beside the Windows player in place of the folder's Linux one.
 cp -r "$build/demo/Files" "$out/Files"
 [ -e "$build/demo/Quiltmark.nfo" ] && cp "$build/demo/Quiltmark.nfo" "$out/Quiltmark.nfo"
+"$build/bin/quiltmark-pack" --windows "$build/demo/resources" "$out/quiltmark.exe" \
+  --player "$build/windows/quiltmark.exe" >/dev/null
 echo "$out/quiltmark.exe"

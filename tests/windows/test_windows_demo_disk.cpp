@@ -138,8 +138,6 @@ TEST_F(WindowsDemoDisk, StartsShapedWithTheDesktopShowingThroughItsCutAwayCorner
     ASSERT_FALSE(outline.contains(QPoint(0, 0))) << "the demo skin's corner is cut away";
     EXPECT_EQ(shot.pixel(0, 0) | 0xFF000000, kBackground);
     EXPECT_EQ(shot.pixel(shot.width() / 2, 2) | 0xFF000000, up_picture().pixel(shot.width() / 2, 2) | 0xFF000000);
-    // Kept in the build folder: the README's picture of the Windows disk.
-    grab_screen(geometry().adjusted(-24, -24, 24, 24)).save(QStringLiteral(QUILTMARK_WINDOWS_BUILD "/screenshot.png"));
 }
 
 TEST_F(WindowsDemoDisk, PlaysTheFirstSongAsTheLinuxDiskDoes)
@@ -342,4 +340,17 @@ TEST_F(WindowsDemoDisk, AmberAndBackChangeTheMainAndNfoWindows)
     choose_skin(1, amber_area("BUTTON_NFO").center());
     EXPECT_TRUE(wait_until([&] { return main_window_is(main_default); }, 5000)) << describe_windows(disk().pid());
     EXPECT_EQ(title(), title_of_song(0));
+
+    // Kept in the build folder: the README's picture of the Windows disk, on a
+    // black desktop as the Linux disk's picture is.
+    move_pointer(geometry().right() + 60, geometry().bottom() + 60);
+    ASSERT_TRUE(wait_until([&] { return shows(up_picture(), area("BUTTON_QUIT").rect); }, 3000));
+    const QRect around = geometry().adjusted(-10, -10, 10, 10);
+    QImage picture = grab_screen(around);
+    const QRegion outline = main_default.shape.translated(10, 10);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (!outline.contains(QPoint(x, y)))
+                picture.setPixel(x, y, qRgb(0, 0, 0));
+    picture.save(QStringLiteral(QUILTMARK_WINDOWS_BUILD "/screenshot.png"));
 }
