@@ -20,9 +20,10 @@ case "$action" in
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     # A persistent server first: the prefix's set-up and every test start use it,
-    # so no start waits for a new one.
-    "$wineserver" -p
-    "$wine64" wineboot --init >/dev/null 2>&1
+    # so no start waits for a new one. It outlives this script: it must not hold
+    # the test's output open (ctest waits for its end).
+    "$wineserver" -p </dev/null >/dev/null 2>&1
+    "$wine64" wineboot --init </dev/null >/dev/null 2>&1
     [ -d "$WINEPREFIX/drive_c/windows/system32" ] || { echo "wine_prefix: wineboot made no prefix at $WINEPREFIX" >&2; exit 1; }
     ;;
   end)
