@@ -25,7 +25,7 @@ scripts/install-deps.sh clang libclang-rt-14-dev
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=(fuzz_ini_file fuzz_general_settings fuzz_skin_description fuzz_resource_archive fuzz_nfo_text
-           fuzz_remembered_state fuzz_music fuzz_bmp_reader fuzz_jpeg_reader fuzz_region)
+           fuzz_remembered_state fuzz_music fuzz_bmp_reader fuzz_jpeg_reader fuzz_region fuzz_windows_image)
 fi
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
