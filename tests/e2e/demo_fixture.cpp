@@ -138,6 +138,38 @@ bool shows_look(const ShownWindow& window, const SkinLook& look, const QRect& pa
     return counted > 0 && off * 100 <= counted; // at most 1% differ
 }
 
+QImage glyph_cells(const quiltmark::RasterFont& font, const QByteArray& bytes, QRgb ink, QRgb paper)
+{
+    QImage image(static_cast<int>(bytes.size()) * 8, font.height, QImage::Format_RGB32);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const quiltmark::RasterGlyph& glyph = font.glyphs.at(static_cast<unsigned char>(bytes[i]) - font.first_char);
+        for (int y = 0; y < font.height; ++y)
+            for (int x = 0; x < 8; ++x)
+                image.setPixel(static_cast<int>(i) * 8 + x, y, glyph.rows.at(y) & (0x80 >> x) ? ink : paper);
+    }
+    return image;
+}
+
+std::optional<QPoint> find_picture(const QImage& image, const QImage& pattern)
+{
+    for (int y = 0; y + pattern.height() <= image.height(); ++y)
+        for (int x = 0; x + pattern.width() <= image.width(); ++x) {
+            bool same = true;
+            for (int py = 0; same && py < pattern.height(); ++py)
+                for (int px = 0; same && px < pattern.width(); ++px)
+                    same = (image.pixel(x + px, y + py) & 0xFFFFFF) == (pattern.pixel(px, py) & 0xFFFFFF);
+            if (same)
+                return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
+QRgb colour_setting(const QMap<QString, QString>& section, const QString& key)
+{
+    const quint32 bgr = section.value(key).toUInt(nullptr, 0);
+    return qRgb(bgr & 0xFF, bgr >> 8 & 0xFF, bgr >> 16 & 0xFF);
+}
+
 void DemoDiskTest::SetUpTestSuite()
 {
     if (pictures_ || !x_available())
@@ -174,8 +206,8 @@ void DemoDiskTest::SetUp()
 {
     if (!x_available())
         GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
-    if (windows() && !wine_missing().isEmpty())
-        GTEST_SKIP() << "needs the Windows disk under Wine: " << wine_missing().toStdString();
+    if (const QString missing = windows() ? wine_missing() : QString(); !missing.isEmpty())
+        GTEST_SKIP() << "needs the Windows disk under Wine: " << missing.toStdString();
     ASSERT_TRUE(pictures_) << "the demo content could not be read";
     std::unique_ptr<Disk>& made = disks_[disk_key()];
     if (!made)

@@ -7,6 +7,7 @@
 // Coordinates: "window pixels" count from the main window's top-left corner, as
 // the skin files do; everything else is screen pixels.
 #include "harness.h"
+#include "platform/raster_font.h"
 #include "x11_probe.h"
 
 #include <QImage>
@@ -51,6 +52,15 @@ SkinLook look_of(const QString& folder, const QString& window);
 // (window pixels), pixel for pixel within a little of each colour (JPEG decoders
 // may round differently), inside the look's shape; at most 1 % may differ.
 bool shows_look(const ShownWindow& window, const SkinLook& look, const QRect& part);
+
+// `bytes` drawn with the glyphs of the raster font `font` (8 pixels wide) in `ink`
+// on `paper`, one character after the other, as the NFO window draws a line.
+QImage glyph_cells(const quiltmark::RasterFont& font, const QByteArray& bytes, QRgb ink, QRgb paper);
+// Where `pattern` stands in `image`, pixel for pixel (the top-left of the first
+// place, row by row); nullopt when nowhere.
+std::optional<QPoint> find_picture(const QImage& image, const QImage& pattern);
+// A colour setting of a settings file's section (0x00BBGGRR) as a colour.
+QRgb colour_setting(const QMap<QString, QString>& section, const QString& key);
 
 // The colour shown where a shaped window cuts itself away: the root window's.
 inline constexpr QRgb kBackground = 0xFFFF00FF;

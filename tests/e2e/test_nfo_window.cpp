@@ -14,39 +14,6 @@ namespace {
 
 class NfoOnDemoDisk : public DemoDiskTest { };
 
-QRgb colour_setting(const QMap<QString, QString>& section, const QString& key)
-{
-    const quint32 bgr = section.value(key).toUInt(nullptr, 0);
-    return qRgb(bgr & 0xFF, bgr >> 8 & 0xFF, bgr >> 16 & 0xFF);
-}
-
-// `bytes` drawn with `font`'s glyphs in `ink` on `paper`.
-QImage cells(const RasterFont& font, const QByteArray& bytes, QRgb ink, QRgb paper)
-{
-    QImage image(static_cast<int>(bytes.size()) * 8, font.height, QImage::Format_RGB32);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const RasterGlyph& glyph = font.glyphs.at(static_cast<unsigned char>(bytes[i]) - font.first_char);
-        for (int y = 0; y < font.height; ++y)
-            for (int x = 0; x < 8; ++x)
-                image.setPixel(static_cast<int>(i) * 8 + x, y, glyph.rows.at(y) & (0x80 >> x) ? ink : paper);
-    }
-    return image;
-}
-
-std::optional<QPoint> find(const QImage& image, const QImage& pattern)
-{
-    for (int y = 0; y + pattern.height() <= image.height(); ++y)
-        for (int x = 0; x + pattern.width() <= image.width(); ++x) {
-            bool same = true;
-            for (int py = 0; same && py < pattern.height(); ++py)
-                for (int px = 0; same && px < pattern.width(); ++px)
-                    same = (image.pixel(x + px, y + py) & 0xFFFFFF) == (pattern.pixel(px, py) & 0xFFFFFF);
-            if (same)
-                return QPoint(x, y);
-        }
-    return std::nullopt;
-}
-
 } // namespace
 
 TEST_F(NfoOnDemoDisk, TheNfoButtonShowsTheNfoInTheDosFontInTheTextArea)
@@ -65,7 +32,7 @@ TEST_F(NfoOnDemoDisk, TheNfoButtonShowsTheNfoInTheDosFontInTheTextArea)
     const QByteArray first_line = nfo_file.readLine().left(12); // "╔═══..."
     ASSERT_EQ(static_cast<unsigned char>(first_line[0]), 0xC9);
     const QImage expected =
-        cells(font, first_line, colour_setting(colours, "nfo"), colour_setting(colours, "nfo background"));
+        glyph_cells(font, first_line, colour_setting(colours, "nfo"), colour_setting(colours, "nfo background"));
 
     const std::optional<ShownWindow> nfo = open_nfo_window();
     ASSERT_TRUE(nfo) << describe_windows(disk().pid());
@@ -75,7 +42,7 @@ TEST_F(NfoOnDemoDisk, TheNfoButtonShowsTheNfoInTheDosFontInTheTextArea)
     EXPECT_TRUE(wait_until(
         [&] {
             shot = grab_screen(nfo->geometry);
-            at = find(shot.copy(text_area), expected);
+            at = find_picture(shot.copy(text_area), expected);
             return at.has_value();
         },
         5000))

@@ -12,6 +12,8 @@ QString windows_build(const QString& name) { return QStringLiteral(QUILTMARK_WIN
 
 QString wine_missing()
 {
+    if (!x_available())
+        return QStringLiteral("needs an X server (DISPLAY) and xdotool");
     if (!QFileInfo(QStringLiteral(QUILTMARK_WINE)).isExecutable())
         return QStringLiteral("no wine64 (Debian package wine64)");
     for (const char* name : {"quiltmark.exe", "bassmod.dll"})

@@ -11,8 +11,8 @@
 #include <QStringList>
 #include <memory>
 
-// Why the Windows disk cannot be run here (no wine64, no Windows build, no
-// prefix); empty when it can.
+// Why the Windows disk cannot be run here (no X server, no wine64, no Windows
+// build, no prefix), for a skipped test; empty when it can.
 QString wine_missing();
 
 // The environment every Wine program of the tests runs with.

@@ -5,8 +5,8 @@
 // draws with its own pictures and font: fonts it does not carry are the host's
 // under Wine.
 #include "platform/raster_font.h"
+#include "tests/e2e/demo_fixture.h"
 #include "tests/e2e/sound_probe.h"
-#include "windows_demo_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,14 @@ using namespace quiltmark;
 
 namespace {
 
-class WindowsDemoDisk : public WindowsDemoDiskTest {
+// Started once for the suite and kept running from one test to the next (a Wine
+// start is dearer than a Linux one); the suite's end closes it through its quit
+// button and the goodbye window.
+class WindowsDemoDisk : public DemoDiskTest {
 protected:
+    bool windows() const override { return true; }
+    bool keep_running() const override { return true; }
+
     // A place of the main window's general settings ([Posi] of generell.ini).
     static QRect placed(const QString& control)
     {
@@ -67,38 +73,9 @@ const std::vector<std::int16_t>& linux_opening()
     return samples;
 }
 
-// `bytes` drawn with `font`'s glyphs in `ink` on `paper`.
-QImage cells(const RasterFont& font, const QByteArray& bytes, QRgb ink, QRgb paper)
-{
-    QImage image(static_cast<int>(bytes.size()) * 8, font.height, QImage::Format_RGB32);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const RasterGlyph& glyph = font.glyphs.at(static_cast<unsigned char>(bytes[i]) - font.first_char);
-        for (int y = 0; y < font.height; ++y)
-            for (int x = 0; x < 8; ++x)
-                image.setPixel(static_cast<int>(i) * 8 + x, y, glyph.rows.at(y) & (0x80 >> x) ? ink : paper);
-    }
-    return image;
-}
-
-std::optional<QPoint> find(const QImage& image, const QImage& pattern)
-{
-    for (int y = 0; y + pattern.height() <= image.height(); ++y)
-        for (int x = 0; x + pattern.width() <= image.width(); ++x) {
-            bool same = true;
-            for (int py = 0; same && py < pattern.height(); ++py)
-                for (int px = 0; same && px < pattern.width(); ++px)
-                    same = (image.pixel(x + px, y + py) & 0xFFFFFF) == (pattern.pixel(px, py) & 0xFFFFFF);
-            if (same)
-                return QPoint(x, y);
-        }
-    return std::nullopt;
-}
-
 QRgb colour_setting(const QString& key)
 {
-    const quint32 bgr =
-        read_ini_section(demo_folder() + "/resources/generell.ini", "Color").value(key).toUInt(nullptr, 0);
-    return qRgb(bgr & 0xFF, bgr >> 8 & 0xFF, bgr >> 16 & 0xFF);
+    return colour_setting(read_ini_section(demo_folder() + "/resources/generell.ini", "Color"), key);
 }
 
 // An NFO of 80 columns in code page 437: a double frame around a line of blocks.
@@ -260,7 +237,7 @@ TEST_F(WindowsDemoDisk, TheNfoWindowDrawsAnEightyColumnNfoInTheDosFont)
     EXPECT_TRUE(wait_until(
         [&] {
             shot = grab_screen(nfo->geometry).copy(text_area);
-            top = find(shot, cells(font, lines.at(0), ink, paper));
+            top = find_picture(shot, glyph_cells(font, lines.at(0), ink, paper));
             return top.has_value();
         },
         5000))
@@ -268,8 +245,8 @@ TEST_F(WindowsDemoDisk, TheNfoWindowDrawsAnEightyColumnNfoInTheDosFont)
     if (top) {
         EXPECT_LT(top->x() + top->y(), 16) << "the text starts at the text area's corner";
         // Two lines further down, the line of shades and blocks, column for column.
-        blocks = find(
-            shot.copy(0, top->y() + 2 * font.height, shot.width(), font.height), cells(font, lines.at(2), ink, paper));
+        blocks = find_picture(shot.copy(0, top->y() + 2 * font.height, shot.width(), font.height),
+            glyph_cells(font, lines.at(2), ink, paper));
         ASSERT_TRUE(blocks) << "the blocks' line is not drawn in the DOS font's glyphs";
         EXPECT_EQ(blocks->x(), top->x());
     }

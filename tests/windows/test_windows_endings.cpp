@@ -2,7 +2,6 @@
 // goodbye window it ends with status 0 and its resource folder gone from Wine's
 // temporary folder; killed (the process with SIGKILL, or all of Wine with
 // wineserver -k) it cannot clean up, and its next start sweeps the folder it left.
-#include "tests/e2e/desktop_helper.h"
 #include "tests/e2e/sound_probe.h"
 #include "tests/e2e/wine_run.h"
 #include "tests/support/module_writer.h"
@@ -17,18 +16,10 @@ namespace {
 
 class WindowsEndings : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (x_available())
-            window_manager_ = DesktopHelper::openbox();
-    }
-    static void TearDownTestSuite() { window_manager_.reset(); }
     void SetUp() override
     {
-        if (!x_available())
-            GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
-        if (!wine_missing().isEmpty())
-            GTEST_SKIP() << "needs the Windows disk under Wine: " << wine_missing().toStdString();
+        if (const QString missing = wine_missing(); !missing.isEmpty())
+            GTEST_SKIP() << "needs the Windows disk under Wine: " << missing.toStdString();
         write_test_resources(resources_.filePath("res"), {});
         disk_ = make_windows_disk(resources_.filePath("res"));
         save_file((disk_->files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
@@ -45,7 +36,6 @@ protected:
 
     QTemporaryDir resources_;
     std::unique_ptr<Disk> disk_;
-    static inline std::unique_ptr<DesktopHelper> window_manager_;
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 // and started. What each shows is compared: the texts of its message boxes (read
 // through the clipboard; the resource folder's place and the path separators made
 // alike), whether its main window comes up, whether it plays, and how it ends.
-#include "tests/e2e/desktop_helper.h"
 #include "tests/e2e/sound_probe.h"
 #include "tests/e2e/wine_run.h"
 #include "tests/support/module_writer.h"
@@ -183,20 +182,11 @@ const Breakage kBreakages[] = {
 
 class WindowsErrors : public ::testing::TestWithParam<Breakage> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (x_available())
-            window_manager_ = DesktopHelper::openbox();
-    }
-    static void TearDownTestSuite() { window_manager_.reset(); }
     void SetUp() override
     {
-        if (!x_available())
-            GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
-        if (!wine_missing().isEmpty())
-            GTEST_SKIP() << "needs the Windows disk under Wine: " << wine_missing().toStdString();
+        if (const QString missing = wine_missing(); !missing.isEmpty())
+            GTEST_SKIP() << "needs the Windows disk under Wine: " << missing.toStdString();
     }
-    static inline std::unique_ptr<DesktopHelper> window_manager_;
 };
 
 } // namespace
