@@ -1,11 +1,14 @@
 // The Debian package of the tools, unpacked with dpkg-deb into a temporary folder
 // as it would be installed under /: it holds the commands, the player, the
-// starter, the music library and the README and nothing else; it names the
+// starter, the music library and the README (and the Windows player and its
+// library when the Windows build had made them) and nothing else; it names the
 // libraries' packages as its dependencies; and its own packer, finding the player
-// beside itself in the package's layout, makes the kit's disk, which plays.
+// beside itself in the package's layout, makes the kit's disk, which plays, and
+// the Windows disk with the Windows player the package carries.
 #include "tests/e2e/kit_disk.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
@@ -48,12 +51,21 @@ protected:
 
 } // namespace
 
+// Whether the Windows build had made the Windows player and its library, which
+// the package then carries too (its packer's --windows takes them).
+bool windows_build_made()
+{
+    return QFileInfo::exists(QStringLiteral(QUILTMARK_WINDOWS_BUILD "/quiltmark.exe"))
+        && QFileInfo::exists(QStringLiteral(QUILTMARK_WINDOWS_BUILD "/bassmod.dll"));
+}
+
 TEST_F(DebianPackage, HoldsTheToolsAndTheReadmeOnly)
 {
-    EXPECT_EQ(files_under(root_.path()),
-        (QSet<QString>{"usr/bin/quiltmark-pack", "usr/bin/quiltmark-make-font", "usr/lib/quiltmark/quiltmark",
-            "usr/lib/quiltmark/quiltmark-starter", "usr/lib/quiltmark/bassmod.so",
-            "usr/share/doc/quiltmark/README.md"}));
+    QSet<QString> expected{"usr/bin/quiltmark-pack", "usr/bin/quiltmark-make-font", "usr/lib/quiltmark/quiltmark",
+        "usr/lib/quiltmark/quiltmark-starter", "usr/lib/quiltmark/bassmod.so", "usr/share/doc/quiltmark/README.md"};
+    if (windows_build_made())
+        expected += {"usr/lib/quiltmark/windows/quiltmark.exe", "usr/lib/quiltmark/windows/bassmod.dll"};
+    EXPECT_EQ(files_under(root_.path()), expected);
     for (const char* program : {"usr/bin/quiltmark-pack", "usr/bin/quiltmark-make-font", "usr/lib/quiltmark/quiltmark",
              "usr/lib/quiltmark/quiltmark-starter"})
         EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << program;
@@ -95,4 +107,24 @@ TEST_F(DebianPackage, ItsPackerMakesTheKitsDiskWithItsOwnPlayer)
     if (!x_available())
         GTEST_SKIP() << "playing needs an X server (DISPLAY) and xdotool";
     EXPECT_EQ(kit_disk_play_problem(disk, disk.folder()), "");
+}
+
+TEST_F(DebianPackage, ItsPackerMakesTheWindowsDiskWithTheWindowsPlayerItCarries)
+{
+    if (!windows_build_made())
+        GTEST_SKIP() << "the package was built without the Windows build (scripts/build-windows.sh)";
+    const QString packer = installed("usr/bin/quiltmark-pack");
+    QTemporaryDir folder;
+    ASSERT_TRUE(run(packer, {"--init", folder.filePath("resources")}));
+    const auto packed = run(packer, {"--windows", folder.filePath("resources"), folder.filePath("quiltmark.exe")});
+    ASSERT_TRUE(packed) << "packing the Windows disk";
+    EXPECT_TRUE(packed->contains(installed("usr/lib/quiltmark/windows/bassmod.dll"))) << packed->toStdString();
+    QFile disk(folder.filePath("quiltmark.exe"));
+    ASSERT_TRUE(disk.open(QIODevice::ReadOnly));
+    QFile player(installed("usr/lib/quiltmark/windows/quiltmark.exe"));
+    ASSERT_TRUE(player.open(QIODevice::ReadOnly));
+    EXPECT_EQ(disk.read(player.size()), player.readAll()) << "the disk is headed by the package's Windows player";
+    const auto listing = run(packer, {"--list", folder.filePath("quiltmark.exe")});
+    ASSERT_TRUE(listing);
+    EXPECT_TRUE(listing->startsWith("Windows disk\n")) << listing->toStdString();
 }
