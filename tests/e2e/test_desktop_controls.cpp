@@ -47,8 +47,9 @@ protected:
         spec.song_files = {"one.xm", "two.xm", "three.mod"};
         spec.library = library;
         write_test_resources(res, spec);
-        if (!icon.isNull())
+        if (!icon.isNull()) {
             ASSERT_TRUE(icon.save(res + "/icon.png", "PNG"));
+        }
         disk_ = std::make_unique<Disk>(res);
         TestModule first = tone_module(std::min(first_song_rows, 64), 49, 100);
         first.orders.assign(static_cast<std::size_t>((first_song_rows + 63) / 64), 0);
