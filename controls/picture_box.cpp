@@ -14,6 +14,22 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 void PictureBox::setPicture(const QImage& picture)
 {
     picture_ = picture;
+    scaled_ = QImage();
+    update();
+}
+
+void PictureBox::picture_changed(const QRect& part)
+{
+    rescale_picture_part(scaled_, picture_, scale_.factor(), part);
+    update(scale_.covering_window_rect(part));
+}
+
+void PictureBox::setScale(const PictureScale& scale)
+{
+    if (scale == scale_)
+        return;
+    scale_ = scale;
+    scaled_ = QImage();
     update();
 }
 
@@ -41,24 +57,34 @@ void PictureBox::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawImage(0, 0, picture_);
+    if (scale_.one_to_one() && scale_.factor() == 1) {
+        painter.drawImage(0, 0, picture_);
+        return;
+    }
+    // The picture scaled once, then copied pixel for pixel: an image of the
+    // device's own ratio is drawn without scaling.
+    if (scaled_.isNull()) {
+        scaled_ = scale_picture(picture_, scale_.factor());
+        scaled_.setDevicePixelRatio(scale_.ratio());
+    }
+    painter.drawImage(QPointF(0, 0), scaled_);
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = scale_.picture_pixel_at(event->position());
     emit mouseMoved(p.x(), p.y());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = scale_.picture_pixel_at(event->position());
     emit mousePressed(event->button(), p.x(), p.y());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = scale_.picture_pixel_at(event->position());
     emit mouseMoved(p.x(), p.y());
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // PictureBox: a picture control (`Image1`). Shows its picture from the top-left
-// corner, unscaled, and reports pointer movement and presses in picture pixels.
+// corner and reports pointer movement and presses in picture pixels. On a scaled
+// screen each picture pixel is a square of its scale's factor of device pixels
+// (platform/picture_scale.h), sharp; at 1 the picture is drawn as it is.
+#include "platform/picture_scale.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -11,10 +15,16 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // The shown picture. Callers may paint into picture() and then call update().
+    // The shown picture. Callers may paint into picture() and then call
+    // picture_changed with the part they painted.
     void setPicture(const QImage& picture);
+    void picture_changed(const QRect& part);
     QImage& picture() { return picture_; }
     const QImage& picture() const { return picture_; }
+
+    // How the picture's pixels land on the screen (one to one until set).
+    void setScale(const PictureScale& scale);
+    const PictureScale& scale() const { return scale_; }
 
     // The control's own hint and whether it is shown.
     void setHint(const QString& text);
@@ -37,6 +47,8 @@ protected:
 private:
     void apply_hint();
     QImage picture_;
+    PictureScale scale_;
+    QImage scaled_; // the picture at scale_'s factor, drawn one to one on the device; null: to be made
     QString hint_;
     bool show_hint_ = false;
 };

@@ -68,15 +68,32 @@ private:
     {
         return ini_.read_integer(QLatin1String(section), key, 0) == ini_.read_integer(QLatin1String(section), key, 1);
     }
-    void place_left(QWidget& w, const QString& key) { w.move(clamp_coordinate(integer("Posi", key, w.x())), w.y()); }
-    void place_top(QWidget& w, const QString& key) { w.move(w.x(), clamp_coordinate(integer("Posi", key, w.y()))); }
+    // Places and sizes are picture pixels of the main skin; the window lays its
+    // parts out in its own pixels (skinned_window.h, scale). A key left out keeps
+    // the part where it is.
+    const PictureScale& scale() const { return form_.skinned.scale(); }
+    std::int32_t place(const QString& key, int now) const
+    {
+        return scale().to_window(integer("Posi", key, scale().to_picture(now)));
+    }
+    // A size of a part that begins at `start` (window pixels), its far edge placed.
+    std::int64_t extent(const QString& key, int start, int now) const
+    {
+        if (scale().one_to_one())
+            return integer("Posi", key, now);
+        const int first = scale().to_picture(start);
+        const std::int64_t size = integer("Posi", key, scale().to_picture(start + now) - first);
+        return std::int64_t{scale().to_window(clamp_coordinate(first + size))} - start;
+    }
+    void place_left(QWidget& w, const QString& key) { w.move(clamp_coordinate(place(key, w.x())), w.y()); }
+    void place_top(QWidget& w, const QString& key) { w.move(w.x(), clamp_coordinate(place(key, w.y()))); }
     void size_height(QWidget& w, const QString& key)
     {
-        w.resize(w.width(), clamp_coordinate(std::max(integer("Posi", key, w.height()), 0)));
+        w.resize(w.width(), clamp_coordinate(std::max<std::int64_t>(extent(key, w.y(), w.height()), 0)));
     }
     void size_width(QWidget& w, const QString& key)
     {
-        w.resize(clamp_coordinate(std::max(integer("Posi", key, w.width()), 0)), w.height());
+        w.resize(clamp_coordinate(std::max<std::int64_t>(extent(key, w.x(), w.width()), 0)), w.height());
     }
 
     TForm1& form_;
@@ -172,15 +189,16 @@ void SettingsReader::places()
     // "listbox1" is the song list, "ProgressBar" the position bar, "Memo1" the NFO
     // window's text area.
     place_left(list, QStringLiteral("listbox1.left"));
-    list_placed_top_ = integer("Posi", QStringLiteral("listbox1.top"), list.y());
+    list_placed_top_ = place(QStringLiteral("listbox1.top"), list.y());
     list.move(list.x(), clamp_coordinate(list_placed_top_));
-    list_target_height_ = integer("Posi", QStringLiteral("listbox1.height"), list.height());
+    list_target_height_ = static_cast<int>(std::clamp<std::int64_t>(
+        extent(QStringLiteral("listbox1.height"), list.y(), list.height()), INT32_MIN, INT32_MAX));
     list.resize(list.width(), clamp_coordinate(std::max(list_target_height_, 0)));
     size_width(list, QStringLiteral("listbox1.width"));
 
     // title.left holds the title's horizontal centre. Without it the title stays put.
     if (has_number("Posi", QStringLiteral("title.left"))) {
-        const std::int64_t centre = integer("Posi", QStringLiteral("title.left"), 0);
+        const std::int64_t centre = scale().to_window(integer("Posi", QStringLiteral("title.left"), 0));
         title.move(clamp_coordinate(centre - title.captionWidth() / 2), title.y());
     }
     place_top(title, QStringLiteral("title.top"));

@@ -1,6 +1,7 @@
 #include "nfo/nfo_window.h"
 
 #include "controls/animation_effect.h"
+#include "controls/bitmap_text_edit.h"
 #include "nfo/nfo_memo.h"
 #include "nfo/tform2.h"
 #include "platform/error.h"
@@ -38,7 +39,8 @@ void show_message_lines(QTextEdit& memo, const QString& message) { memo.setPlain
 // the memo empty.
 void prepare_memo(TForm2& form, const NfoSettings& nfo, const QFont& font)
 {
-    form.Panel1->setGeometry(nfo.left, nfo.top, nfo.width, nfo.height);
+    // Picture pixels of the NFO skin, laid out in the window's pixels.
+    form.Panel1->setGeometry(form.skinned.scale().to_window(QRect(nfo.left, nfo.top, nfo.width, nfo.height)));
     QTextEdit& memo = *form.nfomemo;
     QPalette palette = memo.palette();
     palette.setColor(QPalette::Base, colour_from_number(nfo.background));
@@ -83,6 +85,7 @@ void nfo_form_show(TForm2& form)
     const NfoSettings& nfo = process_state().nfo_settings;
     const QFont font = make_font(nfo.font_name, nfo.font_size);
     QTextEdit& memo = *form.nfomemo;
+    form.nfomemo->setScale(form.skinned.scale()); // a DOS font at the skin's factor
     if (form.NfoLoaded) {
         apply_nfo_font(memo, font);
         return;

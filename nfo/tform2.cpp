@@ -1,6 +1,7 @@
 #include "nfo/tform2.h"
 
 #include "controls/animation_effect.h"
+#include "controls/bitmap_text_edit.h"
 #include "controls/picture_box.h"
 #include "platform/colour.h"
 #include "platform/fonts.h"
@@ -56,7 +57,7 @@ TForm2::TForm2(QWidget* parent)
     fill->setContentsMargins(0, 0, 0, 0);
     fill->setSpacing(0);
 
-    nfomemo = new QTextEdit(Panel1);
+    nfomemo = new BitmapTextEdit(Panel1);
     nfomemo->setObjectName(QStringLiteral("nfomemo"));
     fill->addWidget(nfomemo);
     nfomemo->setReadOnly(true);

@@ -1,13 +1,13 @@
 #pragma once
 // TForm2: the NFO window. Frameless, designed client size 465 x 270, button-face
 // background, centred over the main window at its first showing.
+#include "controls/bitmap_text_edit.h"
 #include "skin/skinned_window.h"
 #include "ui/form_base.h"
 
 #include <functional>
 
 class QFrame;
-class QTextEdit;
 class QMenu;
 class QAction;
 class QFontDialog;
@@ -24,7 +24,7 @@ public:
 
     PictureBox* Image1;                // 0,0 465x270
     QFrame* Panel1;                    // 8,16 449x225, no bevel, font "MS Sans Serif" 8 pt
-    QTextEdit* nfomemo;                // fills Panel1; read-only, both scroll bars, no word wrap
+    BitmapTextEdit* nfomemo;           // fills Panel1; read-only, both scroll bars, no word wrap
     QMenu* PopupMenu1;                 // the memo's menu
     QAction* Copy1;                    // "Copy", Ctrl+V
     QAction* SelectAll1;               // "Select All", Ctrl+A

@@ -3,12 +3,58 @@
 #include "controls/picture_box.h"
 #include "platform/display_connection.h"
 #include "platform/window_pointer.h"
+#include "platform/window_shape.h"
 #include "skin/hot_areas.h"
 #include "skin/window_drag.h"
 
+#include <QEvent>
 #include <QWidget>
 
 namespace quiltmark {
+
+namespace {
+
+// Keeps a window's native shape in device pixels: Qt cuts the native window to
+// its own mask when it creates it, so the exact shape is set again each time the
+// window is about to show.
+class DeviceShape : public QObject {
+public:
+    explicit DeviceShape(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+    static DeviceShape* find(QWidget& window)
+    {
+        for (QObject* child : window.children())
+            if (auto* shape = dynamic_cast<DeviceShape*>(child))
+                return shape;
+        return nullptr;
+    }
+    static DeviceShape& of(QWidget& window)
+    {
+        DeviceShape* shape = find(window);
+        return shape ? *shape : *new DeviceShape(window);
+    }
+    static void forget(QWidget& window) { delete find(window); }
+
+    void set(const QRegion& device)
+    {
+        device_ = device;
+        set_device_window_shape(window_, device_);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange))
+            set_device_window_shape(window_, device_);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QRegion device_;
+};
+
+} // namespace
 
 SkinnedWindow::SkinnedWindow(QWidget& window, PictureBox& image1) : window_(window), image1_(image1)
 {
@@ -29,10 +75,14 @@ void SkinnedWindow::apply(LoadedSkin loaded)
     skin.area_count = loaded.area_count;
     skin.areas = std::move(loaded.areas);
 
+    // Drawn at the screen's scale: a whole number of device pixels a picture pixel.
+    scale_ = PictureScale(window_.devicePixelRatioF(), loaded.size);
+    const QSize size = scale_.window_size(loaded.size);
+    image1_.setScale(scale_);
     image1_.setPicture(loaded.shown);
-    image1_.setGeometry(0, 0, loaded.size.width(), loaded.size.height());
-    window_.setFixedSize(loaded.size);
-    apply_window_shape(window_, loaded.region);
+    image1_.setGeometry(0, 0, size.width(), size.height());
+    window_.setFixedSize(size);
+    apply_window_shape(window_, loaded.region, scale_);
     // The picture fills the window from now on. Where the window system ignores the
     // shape (a Wayland compositor, also under Xwayland), the cut-out pixels must stay
     // unpainted, and so transparent: the picture is clipped to the shape and no
@@ -51,7 +101,7 @@ void SkinnedWindow::apply(LoadedSkin loaded)
 void SkinnedWindow::paint(const HotArea& area, const QImage& from)
 {
     paint_area(image1_.picture(), from, area);
-    image1_.update();
+    image1_.picture_changed(QRect(area.left, area.top, area.width, area.height));
 }
 
 void SkinnedWindow::Image1MouseMove(int x, int y)
@@ -130,7 +180,7 @@ void SkinnedWindow::start_drag()
 
 void SkinnedWindow::hover_poll()
 {
-    const QPoint at = pointer_in_window(window_);
+    const QPoint at = scale_.picture_pixel_at(QPointF(pointer_in_window(window_)));
     Image1MouseMove(at.x(), at.y());
 }
 
@@ -139,11 +189,20 @@ bool SkinnedWindow::valid_area_number(int number)
     return number >= 1 && number <= static_cast<int>(HotAreaTable().size());
 }
 
-void apply_window_shape(QWidget& window, const QRegion& region)
+void apply_window_shape(QWidget& window, const QRegion& region, const PictureScale& scale)
 {
     // An empty QRegion would take the mask away; a region of one pixel outside the
     // window keeps every pixel of the window hidden instead.
-    window.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    const QRegion hidden(-1, -1, 1, 1);
+    if (scale.one_to_one()) {
+        DeviceShape::forget(window);
+        window.setMask(region.isEmpty() ? hidden : region);
+        return;
+    }
+    // Qt rounds each edge of a mask to the nearest device pixel: its mask covers
+    // the shape, and the native window is cut to the shape's own device pixels.
+    window.setMask(region.isEmpty() ? hidden : scale.covering_window_region(region));
+    DeviceShape::of(window).set(scale.to_device(region));
 }
 
 } // namespace quiltmark

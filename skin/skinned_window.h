@@ -5,6 +5,7 @@
 // dragging the borderless window. The window classes (TForm1, TForm2, TForm4) hold one each and
 // forward Image1's events to it.
 // Thread rules: user-interface thread only. Errors: only loadskin throws.
+#include "platform/picture_scale.h"
 #include "skin/skin_loader.h"
 #include "skin/window_skin.h"
 
@@ -36,6 +37,12 @@ public:
     // Applies a skin read by load_skin_description (skin_loader.h), as loadskin does
     // after reading. Never throws.
     void apply(LoadedSkin loaded);
+
+    // How the skin's picture pixels land on the window's screen (one to one
+    // before the first skin): the window's size, its shape, the picture and the
+    // pointer's picture pixels all follow it, and the window's parts placed in
+    // picture pixels (the general settings) are placed through it.
+    const PictureScale& scale() const { return scale_; }
 
     // Hover update with the pointer at (x, y) in picture pixels.
     void Image1MouseMove(int x, int y);
@@ -74,11 +81,16 @@ private:
 
     QWidget& window_;
     PictureBox& image1_;
+    PictureScale scale_;
     bool dragging_ = false;
 };
 
-// Sets `region` (window pixels) as the window's shape. An empty region hides the
-// whole window (a plain QWidget::setMask would take the shape away instead).
-void apply_window_shape(QWidget& window, const QRegion& region);
+// Sets `region` (picture pixels) as the window's shape, at `scale`. An empty
+// region hides the whole window (a plain QWidget::setMask would take the shape
+// away instead). Where picture pixels are not window pixels, the window's mask
+// covers the region's device pixels and, where the window system allows it
+// (platform/window_shape.h), the native window is cut to exactly those, also
+// each time it is shown.
+void apply_window_shape(QWidget& window, const QRegion& region, const PictureScale& scale = PictureScale());
 
 } // namespace quiltmark
