@@ -85,7 +85,9 @@ void nfo_form_show(TForm2& form)
     const NfoSettings& nfo = process_state().nfo_settings;
     const QFont font = make_font(nfo.font_name, nfo.font_size);
     QTextEdit& memo = *form.nfomemo;
-    form.nfomemo->setScale(form.skinned.scale()); // a DOS font at the skin's factor
+    // A DOS font at the skin's factor; without a skin, at the screen's.
+    const bool skinned = !form.skinned.skin.mouse_up.isNull();
+    form.nfomemo->setScale(skinned ? form.skinned.scale() : PictureScale(form.devicePixelRatioF(), QSize()));
     if (form.NfoLoaded) {
         apply_nfo_font(memo, font);
         return;

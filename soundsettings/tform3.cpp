@@ -163,7 +163,11 @@ void TForm3::fit_to_texts()
     }
     const int designed_list_height = soundchecklistbox->count() * kRowHeight;
     const int grow_height = std::max(0, list_height - designed_list_height);
-    int width = std::max(kDesignedSize.width(), list_width + 2 * kFrame);
+    // At a fractional scale the window system may hand the window back a device
+    // pixel or two narrower, a window pixel less (Qt rounds): room for those.
+    const qreal ratio = devicePixelRatioF();
+    const int spare = ratio > 0 && ratio != std::floor(ratio) ? static_cast<int>(std::ceil(2 / ratio)) : 0;
+    int width = std::max(kDesignedSize.width(), list_width + 2 * kFrame + spare);
     if (const QScreen* on = screen())
         width = std::min(width, std::max(kDesignedSize.width(), on->availableGeometry().width()));
     resize(width, kDesignedSize.height() + grow_height);

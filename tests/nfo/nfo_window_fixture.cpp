@@ -103,7 +103,49 @@ void NfoDosFont::TearDown()
     remove_font_file(kFontFile);
 }
 
-QImage NfoDosFont::memo_pixels() const { return form().nfomemo->viewport()->grab().toImage(); }
+QImage NfoDosFont::memo_pixels() const
+{
+    const BitmapTextEdit& memo = *form().nfomemo;
+    const QImage shown = memo.viewport()->grab().toImage();
+    if (!memo.magnified())
+        return shown;
+    // On a scaled screen each text pixel is a square of the factor's device
+    // pixels, which begin where the window's grid of squares puts them (at most a
+    // device pixel from the viewport's corner): one pixel of each square, once
+    // every whole square shows a single colour.
+    const int factor = memo.scale().factor();
+    const QSize text = text_viewport_size();
+    for (int phase_y = 0; phase_y < factor; ++phase_y)
+        for (int phase_x = 0; phase_x < factor; ++phase_x) {
+            const QPoint start(phase_x, phase_y);
+            QImage pixels(text - QSize(1, 1), QImage::Format_RGB32);
+            bool squares = true;
+            for (int y = 0; squares && y < pixels.height(); ++y)
+                for (int x = 0; squares && x < pixels.width(); ++x) {
+                    const QPoint corner = start + QPoint(x, y) * factor;
+                    const QRgb colour = shown.pixel(corner);
+                    for (int dy = 0; squares && dy < factor; ++dy)
+                        for (int dx = 0; squares && dx < factor; ++dx)
+                            squares = shown.pixel(corner + QPoint(dx, dy)) == colour;
+                    pixels.setPixel(x, y, colour);
+                }
+            if (squares)
+                return pixels;
+        }
+    ADD_FAILURE() << "the memo's pixels are no squares of " << factor;
+    return QImage();
+}
+
+QSize NfoDosFont::text_viewport_size() const
+{
+    const BitmapTextEdit& memo = *form().nfomemo;
+    const QSize window = memo.viewport()->size();
+    if (!memo.magnified())
+        return window;
+    const double per_text_pixel = memo.scale().factor() / memo.scale().ratio();
+    return QSize(static_cast<int>(window.width() / per_text_pixel + 1e-9),
+        static_cast<int>(window.height() / per_text_pixel + 1e-9));
+}
 
 QImage glyph_cells(const std::vector<QByteArray>& rows, int columns)
 {

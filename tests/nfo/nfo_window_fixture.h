@@ -48,7 +48,11 @@ class NfoDosFont : public NfoWindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What the memo shows, in the font's pixels: on a scaled screen each of them
+    // is checked to be a sharp square of the window's factor.
     QImage memo_pixels() const;
+    // The memo's viewport in the font's pixels (its window pixels at a scale of 1).
+    QSize text_viewport_size() const;
 };
 
 // The cells of `rows` (one text of bytes per row, `columns` cells wide) as the

@@ -83,7 +83,7 @@ protected:
     ::testing::AssertionResult wholly_shown(int line) const
     {
         const QRectF rect = line_rect(line);
-        const QRect viewport = memo().viewport()->rect();
+        const QRect viewport(QPoint(0, 0), text_viewport_size());
         // (An empty line's rectangle has no width.)
         if (rect.left() >= 0 && rect.top() >= 0 && rect.right() <= viewport.width()
             && rect.bottom() <= viewport.height())
@@ -125,7 +125,7 @@ TEST_F(NfoPanelFit, ALineWiderThanThePanelBringsTheHorizontalScrollBar)
         SCOPED_TRACE(settings.toStdString());
         show_with(settings, block_lines(60, kColumns));
         // The widest line that fits beside the document's margins, and one column more.
-        const int room = memo().viewport()->width() - 2 * static_cast<int>(memo().document()->documentMargin());
+        const int room = text_viewport_size().width() - 2 * static_cast<int>(memo().document()->documentMargin());
         const int fitting = room / 8;
         show_with(settings, block_lines(60, 8) + "\r\n" + QByteArray(fitting, 'w'));
         EXPECT_FALSE(horizontal_bar().isVisible()) << fitting << " columns";
