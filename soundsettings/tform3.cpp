@@ -163,13 +163,12 @@ void TForm3::fit_to_texts()
     }
     const int designed_list_height = soundchecklistbox->count() * kRowHeight;
     const int grow_height = std::max(0, list_height - designed_list_height);
-    // At a fractional scale the window system may hand the window back a device
-    // pixel or two narrower, a window pixel less (Qt rounds): room for those.
-    const qreal ratio = devicePixelRatioF();
-    const int spare = ratio > 0 && ratio != std::floor(ratio) ? static_cast<int>(std::ceil(2 / ratio)) : 0;
-    int width = std::max(kDesignedSize.width(), list_width + 2 * kFrame + spare);
+    int width = std::max(kDesignedSize.width(), list_width + 2 * kFrame);
     if (const QScreen* on = screen())
         width = std::min(width, std::max(kDesignedSize.width(), on->availableGeometry().width()));
+    // Also the least size the window system may give it: at a fractional scale a
+    // window manager may hand it back a device pixel narrower, a window pixel less.
+    setMinimumSize(width, kDesignedSize.height() + grow_height);
     resize(width, kDesignedSize.height() + grow_height);
     Button1->move(kButton.x() + (width - kDesignedSize.width()) / 2, kButton.y() + grow_height);
 }
