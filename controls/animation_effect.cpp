@@ -42,6 +42,8 @@ void AnimationEffect::play(const QRect& rect, bool growing)
         if (scale != 1.0)
             area = QRect((QPointF(rect.topLeft()) * scale).toPoint(), (QSizeF(rect.size()) * scale).toSize());
     }
+    if (area.isEmpty())
+        return; // a scale of 0 or below (QT_SCALE_FACTOR as Qt takes it): nothing to draw
 
     const unsigned seed = QRandomGenerator::global()->generate();
     std::vector<AnimationFigure> figures;

@@ -31,8 +31,8 @@ QFont text_font(const QTextEdit& edit)
 
 bool in_bitmap_font(const QFont& font) { return !QFontDatabase::isSmoothlyScalable(QFontInfo(font).family()); }
 
-// The text pixels that cover a widget of `window` pixels, with one to spare on
-// each side for the shift of draw_magnified.
+// The text pixels that cover a widget of `window` pixels, with one to spare for
+// the shift of draw_magnified.
 QSize text_pixels_covering(QSize window, const PictureScale& scale)
 {
     const QSize device = (QSizeF(window) * scale.ratio()).toSize();
@@ -42,15 +42,16 @@ QSize text_pixels_covering(QSize window, const PictureScale& scale)
 
 // Draws `layer` (text pixels) on `widget` from its top-left corner, each pixel a
 // square of the scale's factor of device pixels. At a fractional ratio a widget
-// begins between two device pixels: the squares then start on the window's own
-// grid of squares, the one its picture is drawn on, at most a device pixel away.
+// begins inside a square of the window's own grid (the one its picture is drawn
+// on): the squares then start on that grid, at the corner of that square.
 void draw_magnified(QWidget& widget, const QImage& layer, const PictureScale& scale)
 {
     QImage scaled = scale_picture(layer, scale.factor());
     scaled.setDevicePixelRatio(scale.ratio());
     const QPointF device = QPointF(widget.mapTo(widget.window(), QPoint(0, 0))) * scale.ratio();
     const double factor = scale.factor();
-    const QPointF on_grid(std::round(device.x() / factor) * factor, std::round(device.y() / factor) * factor);
+    const QPointF on_grid(
+        std::floor(device.x() / factor + 1e-9) * factor, std::floor(device.y() / factor + 1e-9) * factor);
     QPainter painter(&widget);
     painter.drawImage((on_grid - device) / scale.ratio(), scaled);
 }

@@ -1,5 +1,7 @@
 #include "controls/picture_box.h"
 
+#include "platform/device_pointer.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -51,6 +53,17 @@ void PictureBox::apply_hint()
     setToolTip(show_hint_ ? hint_ : QString());
 }
 
+QPoint PictureBox::picture_pixel_of(const QMouseEvent& event)
+{
+    if (scale_.one_to_one() && scale_.factor() == 1)
+        return event.position().toPoint();
+    if (const std::optional<QPoint> device = pointer_device_position(*window())) {
+        const QPoint origin = (QPointF(mapTo(window(), QPoint(0, 0))) * scale_.ratio()).toPoint();
+        return scale_.picture_pixel_of_device(*device - origin);
+    }
+    return scale_.picture_pixel_at(event.position());
+}
+
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     if (picture_.isNull())
@@ -72,19 +85,19 @@ void PictureBox::paintEvent(QPaintEvent* event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = scale_.picture_pixel_at(event->position());
+    const QPoint p = picture_pixel_of(*event);
     emit mouseMoved(p.x(), p.y());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = scale_.picture_pixel_at(event->position());
+    const QPoint p = picture_pixel_of(*event);
     emit mousePressed(event->button(), p.x(), p.y());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = scale_.picture_pixel_at(event->position());
+    const QPoint p = picture_pixel_of(*event);
     emit mouseMoved(p.x(), p.y());
 }
 

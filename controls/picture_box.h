@@ -46,6 +46,10 @@ protected:
 
 private:
     void apply_hint();
+    // The picture pixel under the pointer of `event`: on a scaled screen from its
+    // device pixel where the window system tells it (Qt's position is rounded to a
+    // window pixel).
+    QPoint picture_pixel_of(const QMouseEvent& event);
     QImage picture_;
     PictureScale scale_;
     QImage scaled_; // the picture at scale_'s factor, drawn one to one on the device; null: to be made

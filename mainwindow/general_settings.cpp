@@ -74,16 +74,16 @@ private:
     const PictureScale& scale() const { return form_.skinned.scale(); }
     std::int32_t place(const QString& key, int now) const
     {
-        return scale().to_window(integer("Posi", key, scale().to_picture(now)));
+        return scale().window_start(integer("Posi", key, scale().picture_start(now)));
     }
     // A size of a part that begins at `start` (window pixels), its far edge placed.
     std::int64_t extent(const QString& key, int start, int now) const
     {
         if (scale().one_to_one())
             return integer("Posi", key, now);
-        const int first = scale().to_picture(start);
-        const std::int64_t size = integer("Posi", key, scale().to_picture(start + now) - first);
-        return std::int64_t{scale().to_window(clamp_coordinate(first + size))} - start;
+        const int first = scale().picture_start(start);
+        const std::int64_t size = integer("Posi", key, scale().picture_end(start + now) - first);
+        return std::int64_t{scale().window_end(clamp_coordinate(first + size))} - start;
     }
     void place_left(QWidget& w, const QString& key) { w.move(clamp_coordinate(place(key, w.x())), w.y()); }
     void place_top(QWidget& w, const QString& key) { w.move(w.x(), clamp_coordinate(place(key, w.y()))); }

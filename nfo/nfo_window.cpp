@@ -40,7 +40,7 @@ void show_message_lines(QTextEdit& memo, const QString& message) { memo.setPlain
 void prepare_memo(TForm2& form, const NfoSettings& nfo, const QFont& font)
 {
     // Picture pixels of the NFO skin, laid out in the window's pixels.
-    form.Panel1->setGeometry(form.skinned.scale().to_window(QRect(nfo.left, nfo.top, nfo.width, nfo.height)));
+    form.Panel1->setGeometry(form.skinned.scale().inner_window_rect(QRect(nfo.left, nfo.top, nfo.width, nfo.height)));
     QTextEdit& memo = *form.nfomemo;
     QPalette palette = memo.palette();
     palette.setColor(QPalette::Base, colour_from_number(nfo.background));

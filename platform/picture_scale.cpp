@@ -89,14 +89,42 @@ int PictureScale::to_window(int picture) const
     return to_int(std::round(double(picture) * factor_ / ratio_));
 }
 
-QRect PictureScale::to_window(const QRect& picture) const
+int PictureScale::window_start(int picture) const
 {
     if (one_to_one_)
         return picture;
-    const int left = to_window(picture.x());
-    const int top = to_window(picture.y());
+    return to_int(std::ceil(double(picture) * factor_ / ratio_ - kSlack));
+}
+
+int PictureScale::window_end(int picture) const
+{
+    if (one_to_one_)
+        return picture;
+    return to_int(std::floor(double(picture) * factor_ / ratio_ + kSlack));
+}
+
+int PictureScale::picture_start(int window) const
+{
+    if (one_to_one_)
+        return window;
+    return to_int(std::floor(double(window) * ratio_ / factor_ + kSlack));
+}
+
+int PictureScale::picture_end(int window) const
+{
+    if (one_to_one_)
+        return window;
+    return to_int(std::ceil(double(window) * ratio_ / factor_ - kSlack));
+}
+
+QRect PictureScale::inner_window_rect(const QRect& picture) const
+{
+    if (one_to_one_)
+        return picture;
+    const int left = window_start(picture.x());
+    const int top = window_start(picture.y());
     return QRect(
-        left, top, to_window(picture.x() + picture.width()) - left, to_window(picture.y() + picture.height()) - top);
+        left, top, window_end(picture.x() + picture.width()) - left, window_end(picture.y() + picture.height()) - top);
 }
 
 QSize PictureScale::window_size(QSize picture) const
@@ -119,13 +147,6 @@ QRect PictureScale::covering_window_rect(const QRect& picture) const
     return QRect(left, top, right - left, bottom - top);
 }
 
-int PictureScale::to_picture(int window) const
-{
-    if (one_to_one_)
-        return window;
-    return to_int(std::round(double(window) * ratio_ / factor_));
-}
-
 QPoint PictureScale::picture_pixel_at(QPointF at) const
 {
     if (ratio_ == 1.0 && factor_ == 1)
@@ -134,7 +155,12 @@ QPoint PictureScale::picture_pixel_at(QPointF at) const
     // ratio is that pixel's number, up to rounding.
     const int x = to_int(std::floor(at.x() * ratio_ + 0.5));
     const int y = to_int(std::floor(at.y() * ratio_ + 0.5));
-    return QPoint(floor_div(x, factor_), floor_div(y, factor_));
+    return picture_pixel_of_device(QPoint(x, y));
+}
+
+QPoint PictureScale::picture_pixel_of_device(QPoint device) const
+{
+    return QPoint(floor_div(device.x(), factor_), floor_div(device.y(), factor_));
 }
 
 QRect PictureScale::to_device(const QRect& picture) const

@@ -30,9 +30,9 @@
 
 namespace quiltmark {
 
-// The most device pixels a scaled picture may have (that of the largest picture
-// a skin may hold).
-inline constexpr std::int64_t kMaxScaledPicturePixels = std::int64_t(1) << 26;
+// The most device pixels a scaled picture may have (64 MB; a skin of 1000 x 1000
+// at a scale of 4), which only an absurd scale reaches.
+inline constexpr std::int64_t kMaxScaledPicturePixels = std::int64_t(1) << 24;
 
 // The whole factor for a screen of `device_pixel_ratio` (see above); `picture`
 // limits it (an empty size does not).
@@ -51,20 +51,30 @@ public:
     // ratio is left to Qt.
     bool one_to_one() const { return one_to_one_; }
 
-    // Where a picture coordinate lies in window pixels, rounded to the nearest.
+    // Where a picture coordinate (a point: a part's centre) lies in window
+    // pixels, rounded to the nearest.
     int to_window(int picture) const;
-    // A picture rectangle in window pixels: each edge rounded as above.
-    QRect to_window(const QRect& picture) const;
+    // The edges of a part placed in picture pixels, in window pixels: the part
+    // begins at the first window pixel wholly inside its first picture pixel and
+    // ends with the last one inside its last, so that it never covers the picture
+    // beside it (window pixels that straddle two picture pixels show the picture).
+    int window_start(int picture) const;
+    int window_end(int picture) const; // `picture` the first coordinate after the part
+    // Those edges back in picture pixels: window_start and window_end undone.
+    int picture_start(int window) const;
+    int picture_end(int window) const;
+    // A part's rectangle of picture pixels in window pixels, its edges as above.
+    QRect inner_window_rect(const QRect& picture) const;
     // The window size that holds the whole scaled picture: its device size is at
     // least `picture` times the factor.
     QSize window_size(QSize picture) const;
     // The window rectangle that covers the device pixels of a picture rectangle.
     QRect covering_window_rect(const QRect& picture) const;
-    // A window coordinate back in picture pixels, rounded (to_window's inverse).
-    int to_picture(int window) const;
     // The picture pixel under the window point `at` (fractional window pixels, as
     // Qt reports the pointer): the device pixel there, divided by the factor.
     QPoint picture_pixel_at(QPointF at) const;
+    // The picture pixel of a device pixel.
+    QPoint picture_pixel_of_device(QPoint device) const;
 
     // Picture rectangles and regions in device pixels: times the factor.
     QRect to_device(const QRect& picture) const;

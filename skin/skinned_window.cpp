@@ -1,6 +1,7 @@
 #include "skin/skinned_window.h"
 
 #include "controls/picture_box.h"
+#include "platform/device_pointer.h"
 #include "platform/display_connection.h"
 #include "platform/window_pointer.h"
 #include "platform/window_shape.h"
@@ -180,7 +181,11 @@ void SkinnedWindow::start_drag()
 
 void SkinnedWindow::hover_poll()
 {
-    const QPoint at = scale_.picture_pixel_at(QPointF(pointer_in_window(window_)));
+    // To the device pixel where the window system tells it.
+    const std::optional<QPoint> device =
+        scale_.one_to_one() && scale_.factor() == 1 ? std::nullopt : pointer_device_position(window_);
+    const QPoint at =
+        device ? scale_.picture_pixel_of_device(*device) : scale_.picture_pixel_at(QPointF(pointer_in_window(window_)));
     Image1MouseMove(at.x(), at.y());
 }
 

@@ -205,6 +205,21 @@ bool paint_root(QRgb colour)
     return true;
 }
 
+bool set_x_resources(const QByteArray& resources)
+{
+    Display* const d = open_display();
+    if (!d)
+        return false;
+    const Atom property = XInternAtom(d, "RESOURCE_MANAGER", False);
+    if (resources.isEmpty())
+        XDeleteProperty(d, DefaultRootWindow(d), property);
+    else
+        XChangeProperty(d, DefaultRootWindow(d), property, XA_STRING, 8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(resources.constData()), static_cast<int>(resources.size()));
+    XSync(d, False);
+    return true;
+}
+
 bool x_connected() { return open_display() != nullptr; }
 
 QPoint pointer_position()

@@ -47,6 +47,11 @@ QImage window_icon(unsigned long window);
 // shaped window cuts away shows a colour no skin uses. False without a display.
 bool paint_root(QRgb colour);
 
+// Sets the root window's RESOURCE_MANAGER (the X resources a desktop sets, as
+// xrdb does: "Xft.dpi:\t144\n"); an empty text takes the property away. False
+// without a display.
+bool set_x_resources(const QByteArray& resources);
+
 // True when the shared connection to the X server is (or can now be) open.
 bool x_connected();
 

@@ -65,13 +65,14 @@ TEST(WholePictureFactor, IsTheScaleOrTheNextWholeNumberUp)
 
 TEST(WholePictureFactor, KeepsAScaledPictureWithinTheLargestPicture)
 {
-    // 380 x 260 at 100 would be 988 million device pixels; 26 * 26 * 98800 fits.
-    EXPECT_EQ(whole_picture_factor(100.0, QSize(380, 260)), 26);
-    EXPECT_LE(26LL * 26 * 380 * 260, kMaxScaledPicturePixels);
-    EXPECT_GT(27LL * 27 * 380 * 260, kMaxScaledPicturePixels);
-    // A picture at the largest size stays at 1; ordinary scales are not touched.
+    // 380 x 260 at 100 would be 988 million device pixels; 13 * 13 * 98800 fit.
+    EXPECT_EQ(whole_picture_factor(100.0, QSize(380, 260)), 13);
+    EXPECT_LE(13LL * 13 * 380 * 260, kMaxScaledPicturePixels);
+    EXPECT_GT(14LL * 14 * 380 * 260, kMaxScaledPicturePixels);
+    // A huge picture stays at 1; ordinary scales are not touched.
     EXPECT_EQ(whole_picture_factor(2.0, QSize(8192, 8192)), 1);
     EXPECT_EQ(whole_picture_factor(3.0, QSize(700, 464)), 3);
+    EXPECT_EQ(whole_picture_factor(4.0, QSize(1000, 1000)), 4);
 }
 
 TEST(PictureScale, WholeRatiosAndUnusableOnesAreOneToOne)
@@ -80,7 +81,7 @@ TEST(PictureScale, WholeRatiosAndUnusableOnesAreOneToOne)
         const PictureScale scale(ratio, QSize(377, 251));
         EXPECT_TRUE(scale.one_to_one()) << ratio;
         EXPECT_EQ(scale.window_size(QSize(377, 251)), QSize(377, 251)) << ratio;
-        EXPECT_EQ(scale.to_window(QRect(14, 34, 672, 416)), QRect(14, 34, 672, 416)) << ratio;
+        EXPECT_EQ(scale.inner_window_rect(QRect(14, 34, 672, 416)), QRect(14, 34, 672, 416)) << ratio;
         EXPECT_EQ(scale.covering_window_region(QRegion(3, 4, 5, 6)), QRegion(3, 4, 5, 6)) << ratio;
     }
     EXPECT_EQ(PictureScale(3.0, QSize(10, 10)).to_device(QRect(1, 2, 3, 4)), QRect(3, 6, 9, 12));
@@ -120,28 +121,51 @@ TEST(PictureScale, ThePointerIsOnThePicturePixelOfItsDevicePixel)
     }
 }
 
-// A part's place read back from the window and placed again stays where it is
-// (the general settings keep a part whose key is left out where it is); where
-// window pixels are smaller than picture pixels, the place itself comes back.
-TEST(PictureScale, PlacesGoToTheWindowAndBackUnchanged)
+// A part's edges read back from the window and placed again stay where they
+// are (the general settings keep a part whose key is left out where it is), and
+// where window pixels are smaller than picture pixels the edges themselves come
+// back.
+TEST(PictureScale, PartsEdgesGoToTheWindowAndBackUnchanged)
 {
     for (const double ratio : kFractional) {
         const PictureScale scale(ratio, QSize(60, 40));
         for (int picture = -50; picture < 800; ++picture) {
-            const int window = scale.to_window(picture);
-            EXPECT_EQ(scale.to_window(scale.to_picture(window)), window) << ratio;
+            const int start = scale.window_start(picture);
+            const int end = scale.window_end(picture);
+            EXPECT_EQ(scale.window_start(scale.picture_start(start)), start) << ratio;
+            EXPECT_EQ(scale.window_end(scale.picture_end(end)), end) << ratio;
             if (scale.factor() > ratio) {
-                EXPECT_EQ(scale.to_picture(window), picture) << ratio;
+                EXPECT_EQ(scale.picture_start(start), picture) << ratio;
+                EXPECT_EQ(scale.picture_end(end), picture) << ratio;
             }
         }
-        // A rectangle's edges are placed, so neighbours stay neighbours.
-        const QRect left = scale.to_window(QRect(16, 38, 100, 118));
-        const QRect right = scale.to_window(QRect(116, 38, 50, 118));
-        EXPECT_EQ(left.x() + left.width(), right.x()) << ratio;
     }
     // A place at the limits stays in int.
-    EXPECT_EQ(
-        PictureScale(0.5, QSize(1, 1)).to_window(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    const int most = std::numeric_limits<int>::max();
+    EXPECT_EQ(PictureScale(0.5, QSize(1, 1)).window_start(most), most);
+}
+
+// A part placed in picture pixels covers, after Qt's rounding of its window
+// rectangle, only device pixels of its own picture pixels, and misses at most a
+// device pixel or two at each edge; neighbours stay apart.
+TEST(PictureScale, APartCoversOnlyItsOwnPicturePixels)
+{
+    for (const double ratio : kFractional) {
+        const PictureScale scale(ratio, QSize(60, 40));
+        for (const QRect part : {QRect(16, 38, 258, 118), QRect(14, 34, 672, 416), QRect(3, 5, 1, 1)}) {
+            const QRect device = scale.to_device(part);
+            const QRect covered = device_of_window_rect(scale.inner_window_rect(part), ratio);
+            if (covered.isEmpty())
+                continue; // a part of one picture pixel may hold no whole window pixel
+            EXPECT_TRUE(device.contains(covered)) << ratio;
+            const int slack = static_cast<int>(std::ceil(ratio));
+            EXPECT_LE(covered.left() - device.left(), slack) << ratio;
+            EXPECT_LE(device.right() - covered.right(), slack) << ratio;
+        }
+        const QRect left = scale.inner_window_rect(QRect(16, 38, 100, 118));
+        const QRect right = scale.inner_window_rect(QRect(116, 38, 50, 118));
+        EXPECT_LE(left.x() + left.width(), right.x()) << ratio;
+    }
 }
 
 // What Qt makes of the covering window mask holds every device pixel of the
