@@ -43,23 +43,28 @@ bool shows_backdrop(QRgb pixel, Backdrop how)
     return qRed(pixel) == qBlue(pixel) && qGreen(pixel) == 0 && qRed(pixel) >= 0x60;
 }
 
-// Pixels of the 8 x 8 corner at `corner` (screen pixels) that do not show the backdrop.
-int hidden_backdrop(const QImage& shot, QPoint corner, Backdrop how)
+// Pixels of the `size` x `size` corner at `corner` (screen pixels) that do not
+// show the backdrop.
+int hidden_backdrop(const QImage& shot, QPoint corner, Backdrop how, int size = 8)
 {
     int hidden = 0;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
             hidden += shows_backdrop(shot.pixel(corner + QPoint(x, y)), how) ? 0 : 1;
     return hidden;
 }
 
 class WaylandSession : public ::testing::Test {
 protected:
+    // The scale of weston's output.
+    virtual int output_scale() const { return 1; }
+
     void SetUp() override
     {
         if (!weston_available())
             GTEST_SKIP() << "needs weston, Xwayland and weston-screenshooter";
-        ASSERT_TRUE(weston_.ready()) << weston_.log().toStdString();
+        weston_ = std::make_unique<WestonSession>(output_scale());
+        ASSERT_TRUE(weston_->ready()) << weston_->log().toStdString();
         const QString res = resources_.filePath("res");
         write_test_resources(res, TestDiskSpec{});
         disk_ = std::make_unique<Disk>(res);
@@ -70,7 +75,7 @@ protected:
     // Starts the disk in the session with Qt's plugin log on.
     void start(bool with_xwayland)
     {
-        QProcessEnvironment env = weston_.environment(with_xwayland);
+        QProcessEnvironment env = weston_->environment(with_xwayland);
         env.insert("QT_DEBUG_PLUGINS", "1");
         disk_->start(env);
     }
@@ -81,9 +86,9 @@ protected:
         QRect where;
         wait_until(
             [&] {
-                shot = weston_.screenshot();
+                shot = weston_->screenshot();
                 where = shot.isNull() ? QRect() : skin_on(shot);
-                return where.size() == kSkin;
+                return where.size() == kSkin * output_scale();
             },
             15000);
         return where;
@@ -94,12 +99,13 @@ protected:
     {
         QImage shot;
         const QRect skin = wait_for_skin(shot);
-        ASSERT_EQ(skin.size(), kSkin) << how << ": the skin does not show\n" << output_.toStdString();
-        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft(), backdrop), 0) << how << ": top-left corner";
-        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft() + QPoint(232, 152), backdrop), 0)
+        const int scale = output_scale();
+        ASSERT_EQ(skin.size(), kSkin * scale) << how << ": the skin does not show\n" << output_.toStdString();
+        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft(), backdrop, 8 * scale), 0) << how << ": top-left corner";
+        EXPECT_EQ(hidden_backdrop(shot, skin.topLeft() + QPoint(232, 152) * scale, backdrop, 8 * scale), 0)
             << how << ": bottom-right corner";
-        EXPECT_EQ(shot.pixel(skin.topLeft() + QPoint(9, 9)), kPanel) << how;
-        EXPECT_EQ(shot.pixel(skin.topLeft() + QPoint(230, 150)), kPanel) << how;
+        EXPECT_EQ(shot.pixel(skin.topLeft() + QPoint(9, 9) * scale), kPanel) << how;
+        EXPECT_EQ(shot.pixel(skin.topLeft() + QPoint(230, 150) * scale), kPanel) << how;
         if (HasFailure())
             shot.save(QStringLiteral("/tmp/e2e-wayland-%1.png").arg(QLatin1String(how)));
     }
@@ -122,10 +128,17 @@ protected:
             .hasMatch();
     }
 
-    WestonSession weston_;
+    std::unique_ptr<WestonSession> weston_;
     QTemporaryDir resources_;
     std::unique_ptr<Disk> disk_;
     QString output_;
+};
+
+// An output of scale 2: a Wayland output's own scale, which Qt takes as its
+// windows' scale.
+class WaylandOutputAtTwo : public WaylandSession {
+protected:
+    int output_scale() const override { return 2; }
 };
 
 } // namespace
@@ -140,7 +153,7 @@ TEST_F(WaylandSession, WithXWaylandRunsOnXcbViewableWithTransparentCorners)
         [&] {
             QProcess xdotool;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("DISPLAY", weston_.x_display());
+            env.insert("DISPLAY", weston_->x_display());
             xdotool.setProcessEnvironment(env);
             xdotool.start("xdotool",
                 {"search", "--all", "--onlyvisible", "--pid", QString::number(disk_->pid()), "--name",
@@ -158,5 +171,29 @@ TEST_F(WaylandSession, WithoutXWaylandRunsNativelyWithTransparentCorners)
     start(false);
     EXPECT_TRUE(wait_until([&] { return plugin_loaded("qwayland"); }, 10000)) << output_.toStdString();
     expect_transparent_corners("native", Backdrop::Plain);
+    expect_clean_end_on_sigterm();
+}
+
+// Natively on an output of scale 2 the skin is drawn at 2: its panel shows at
+// twice its size, the corners its mask cuts away twice as large and transparent,
+// and each pixel of its picture a sharp 2 x 2 square (where no text lies over
+// it: the hot areas' row and the panel right of the list).
+TEST_F(WaylandOutputAtTwo, TheSkinIsDrawnAtTheOutputsScale)
+{
+    start(false);
+    EXPECT_TRUE(wait_until([&] { return plugin_loaded("qwayland"); }, 10000)) << output_.toStdString();
+    expect_transparent_corners("native at 2", Backdrop::Plain);
+    QImage shot;
+    const QRect skin = wait_for_skin(shot);
+    int not_square = 0;
+    for (const QRect& picture : {QRect(0, 112, 240, 32), QRect(165, 36, 75, 116)})
+        for (int y = picture.top(); y <= picture.bottom(); ++y)
+            for (int x = picture.left(); x <= picture.right(); ++x) {
+                const QPoint at = skin.topLeft() + QPoint(x, y) * 2;
+                const QRgb pixel = shot.pixel(at);
+                not_square += shot.pixel(at + QPoint(1, 0)) != pixel || shot.pixel(at + QPoint(0, 1)) != pixel
+                    || shot.pixel(at + QPoint(1, 1)) != pixel;
+            }
+    EXPECT_EQ(not_square, 0);
     expect_clean_end_on_sigterm();
 }

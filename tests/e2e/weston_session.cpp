@@ -23,7 +23,7 @@ bool weston_available()
     return true;
 }
 
-WestonSession::WestonSession()
+WestonSession::WestonSession(int output_scale)
 {
     if (!runtime_.isValid() || !weston_available())
         return;
@@ -42,7 +42,7 @@ WestonSession::WestonSession()
     weston_.start("weston",
         {"--backend=headless-backend.so", "--use-pixman", "--xwayland", "--debug", "--socket=quiltmark-test",
             QStringLiteral("--width=%1").arg(kWidth), QStringLiteral("--height=%1").arg(kHeight),
-            "--config=" + config.fileName()});
+            QStringLiteral("--scale=%1").arg(output_scale), "--config=" + config.fileName()});
     if (!weston_.waitForStarted(5000)) {
         log_ = QStringLiteral("weston did not start: ") + weston_.errorString();
         return;

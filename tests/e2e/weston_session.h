@@ -17,7 +17,9 @@ inline constexpr QRgb kBackdrop = 0xFFFF00FF;
 
 class WestonSession {
 public:
-    WestonSession();
+    // `output_scale`: the output's own scale (weston's --scale), which Qt takes
+    // as its windows' device pixel ratio; screenshots are in the output's pixels.
+    explicit WestonSession(int output_scale = 1);
     ~WestonSession();
     WestonSession(const WestonSession&) = delete;
     WestonSession& operator=(const WestonSession&) = delete;
