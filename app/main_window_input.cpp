@@ -74,7 +74,7 @@ private:
 
     bool wheel_turned(const QWheelEvent& wheel)
     {
-        const QPoint at = form_.Image1->scale().picture_pixel_at(wheel.position());
+        const QPoint at = form_.Image1->pointer_picture_pixel(wheel.position());
         const int number = hit_test(form_.skinned.skin, at.x(), at.y());
         const MainCommand over = number < 0 ? MainCommand::None : main_command_for(form_.skinned.skin.area(number).id);
         if (over != MainCommand::Up && over != MainCommand::Down) {

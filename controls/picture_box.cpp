@@ -53,15 +53,15 @@ void PictureBox::apply_hint()
     setToolTip(show_hint_ ? hint_ : QString());
 }
 
-QPoint PictureBox::picture_pixel_of(const QMouseEvent& event)
+QPoint PictureBox::pointer_picture_pixel(QPointF position)
 {
     if (scale_.one_to_one() && scale_.factor() == 1)
-        return event.position().toPoint();
+        return position.toPoint();
     if (const std::optional<QPoint> device = pointer_device_position(*window())) {
         const QPoint origin = (QPointF(mapTo(window(), QPoint(0, 0))) * scale_.ratio()).toPoint();
         return scale_.picture_pixel_of_device(*device - origin);
     }
-    return scale_.picture_pixel_at(event.position());
+    return scale_.picture_pixel_at(position);
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)
@@ -85,19 +85,19 @@ void PictureBox::paintEvent(QPaintEvent* event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = picture_pixel_of(*event);
+    const QPoint p = pointer_picture_pixel(event->position());
     emit mouseMoved(p.x(), p.y());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = picture_pixel_of(*event);
+    const QPoint p = pointer_picture_pixel(event->position());
     emit mousePressed(event->button(), p.x(), p.y());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = picture_pixel_of(*event);
+    const QPoint p = pointer_picture_pixel(event->position());
     emit mouseMoved(p.x(), p.y());
 }
 

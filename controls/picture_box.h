@@ -25,6 +25,10 @@ public:
     // How the picture's pixels land on the screen (one to one until set).
     void setScale(const PictureScale& scale);
     const PictureScale& scale() const { return scale_; }
+    // The picture pixel under the pointer that an event of the control reports
+    // at `position`: on a scaled screen from the pointer's device pixel where the
+    // window system tells it (Qt rounds its positions to window pixels).
+    QPoint pointer_picture_pixel(QPointF position);
 
     // The control's own hint and whether it is shown.
     void setHint(const QString& text);
@@ -46,10 +50,6 @@ protected:
 
 private:
     void apply_hint();
-    // The picture pixel under the pointer of `event`: on a scaled screen from its
-    // device pixel where the window system tells it (Qt's position is rounded to a
-    // window pixel).
-    QPoint picture_pixel_of(const QMouseEvent& event);
     QImage picture_;
     PictureScale scale_;
     QImage scaled_; // the picture at scale_'s factor, drawn one to one on the device; null: to be made
