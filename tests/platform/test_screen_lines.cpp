@@ -29,6 +29,18 @@ public:
     }
     bool ok() const { return display_ != nullptr; }
 
+    // Where the native window `id` lies on the screen.
+    QRect geometry_of(unsigned long id) const
+    {
+        Window root = 0, child = 0;
+        int x = 0, y = 0, on_root_x = 0, on_root_y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (!XGetGeometry(display_, id, &root, &x, &y, &width, &height, &border, &depth))
+            return {};
+        XTranslateCoordinates(display_, id, root, 0, 0, &on_root_x, &on_root_y, &child);
+        return QRect(on_root_x, on_root_y, static_cast<int>(width), static_cast<int>(height));
+    }
+
     std::vector<unsigned long> read(const QRect& area) const
     {
         XSync(display_, False);
@@ -152,6 +164,53 @@ TEST(AnimationEffect, EveryKindDrawsFramesAndLeavesTheScreenAsItWas)
                 EXPECT_EQ(effect.lastEffect(), kind);
         }
     }
+}
+
+// At the end of its growth the figure is the window's outline on the screen (in
+// device pixels, at whatever scale the run has): each pixel of the native
+// window's border is inverted, none just outside it.
+TEST(AnimationEffect, TheWholeFigureIsTheWindowsOutlineOnTheScreen)
+{
+    NEED_X11();
+    RootPixels root;
+    QWidget window;
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window.setGeometry(250, 200, 186, 181);
+    window.winId(); // the native window, with its size on the screen
+    const QRect native = root.geometry_of(window.winId());
+    ASSERT_FALSE(native.isEmpty());
+    const QRect around = native.adjusted(-2, -2, 2, 2);
+    const std::vector<unsigned long> before = root.read(around);
+    AnimationEffect effect(&window);
+    effect.steps = 10;
+    effect.frames = 1;
+    effect.delay = 1;
+    effect.effectType = EffectType::Spin;
+    int frames = 0;
+    std::vector<unsigned long> full;
+    effect.on_frame = [&] {
+        if (++frames == effect.steps)
+            full = root.read(around);
+    };
+    window.show();
+    ASSERT_EQ(frames, 10);
+    ASSERT_EQ(full.size(), before.size());
+    const auto inverted = [&](QPoint at) {
+        const std::size_t i = static_cast<std::size_t>((at.y() - around.y()) * around.width() + at.x() - around.x());
+        return full[i] != before[i];
+    };
+    int border_left_alone = 0, outside_inverted = 0;
+    for (int x = native.left(); x <= native.right(); ++x) {
+        border_left_alone += !inverted(QPoint(x, native.top())) + !inverted(QPoint(x, native.bottom()));
+        outside_inverted += inverted(QPoint(x, native.top() - 1)) + inverted(QPoint(x, native.bottom() + 1));
+    }
+    for (int y = native.top(); y <= native.bottom(); ++y) {
+        border_left_alone += !inverted(QPoint(native.left(), y)) + !inverted(QPoint(native.right(), y));
+        outside_inverted += inverted(QPoint(native.left() - 1, y)) + inverted(QPoint(native.right() + 1, y));
+    }
+    EXPECT_EQ(border_left_alone, 0) << "native window at " << native.x() << "," << native.y() << " " << native.width()
+                                    << "x" << native.height();
+    EXPECT_EQ(outside_inverted, 0);
 }
 
 TEST(AnimationEffect, GrowsBeforeTheWindowShowsAndShrinksAfterItHid)
