@@ -1,5 +1,7 @@
 #include "disk/preview_folder.h"
 
+#include "disk/file_copy.h"
+
 #include <QFile>
 #include <algorithm>
 #include <dirent.h>
@@ -54,27 +56,6 @@ void add_fingerprint(const QByteArray& folder, const QByteArray& relative, QByte
     }
 }
 
-UnpackResult copy_file(const QByteArray& from, const QByteArray& to)
-{
-    QFile source(QFile::decodeName(from));
-    if (!source.open(QIODevice::ReadOnly))
-        return UnpackResult::ErrorReading;
-    QFile target(QFile::decodeName(to));
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return UnpackResult::ErrorWriting;
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0)
-            return UnpackResult::ErrorReading;
-        if (n == 0)
-            break;
-        if (target.write(buffer, n) != n)
-            return UnpackResult::ErrorWriting;
-    }
-    return target.flush() ? UnpackResult::Done : UnpackResult::ErrorWriting;
-}
-
 UnpackResult copy_tree(const QByteArray& from, const QByteArray& to)
 {
     std::vector<QByteArray> names;
@@ -93,7 +74,7 @@ UnpackResult copy_tree(const QByteArray& from, const QByteArray& to)
             if (is_real_folder(source))
                 result = copy_tree(source, target);
         } else if (S_ISREG(st.st_mode)) {
-            result = copy_file(source, target);
+            result = copy_into_new_file(QFile::decodeName(source), QFile::decodeName(target));
         } else {
             return UnpackResult::ErrorReading; // a device or pipe is nothing a disk carries
         }

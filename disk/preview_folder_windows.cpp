@@ -1,8 +1,9 @@
 #include "disk/preview_folder.h"
 
+#include "disk/file_copy.h"
+
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace quiltmark {
@@ -38,27 +39,6 @@ void add_fingerprint(const QString& folder, const QString& relative, QByteArray&
     }
 }
 
-UnpackResult copy_file(const QString& from, const QString& to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return UnpackResult::ErrorReading;
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return UnpackResult::ErrorWriting;
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0)
-            return UnpackResult::ErrorReading;
-        if (n == 0)
-            break;
-        if (target.write(buffer, n) != n)
-            return UnpackResult::ErrorWriting;
-    }
-    return target.flush() ? UnpackResult::Done : UnpackResult::ErrorWriting;
-}
-
 UnpackResult copy_tree(const QString& from, const QString& to)
 {
     QFileInfoList entries;
@@ -73,7 +53,7 @@ UnpackResult copy_tree(const QString& from, const QString& to)
             if (is_real_folder(entry))
                 result = copy_tree(entry.filePath(), target);
         } else if (entry.isFile()) {
-            result = copy_file(entry.filePath(), target);
+            result = copy_into_new_file(entry.filePath(), target);
         } else {
             return UnpackResult::ErrorReading; // a dangling link: nothing to copy
         }
