@@ -57,15 +57,20 @@ bool main_window_shown(const Disk& disk)
 }
 
 // Starts `disk` and answers its message boxes (Return) until it ends by itself,
-// or until no box came for a while (its main window up, or never coming: a disk
-// whose main skin fails shows none and goes on).
-Outcome run(Disk& disk, bool listen)
+// or until it has shown the `boxes` it is known to show and no further box came
+// for a while (its main window up, or never coming: a disk whose main skin fails
+// shows none and goes on). A disk known to end (`ends`) is waited for. On a
+// loaded machine a box of a window made after the main window shows (the NFO and
+// goodbye windows) can come seconds after it, and Wine can take seconds to end a
+// process; the known count and ending wait for them.
+Outcome run(Disk& disk, bool listen, int boxes, bool ends)
 {
     Outcome outcome;
     disk.start();
-    QElapsedTimer since;
+    QElapsedTimer since, overall;
     since.start();
-    while (since.elapsed() < 25000) {
+    overall.start();
+    while (since.elapsed() < 25000 && overall.elapsed() < 60000) {
         if (const std::optional<QString> text = message_box_text(disk, 300)) {
             outcome.messages << alike(*text);
             press_key("Return");
@@ -79,7 +84,8 @@ Outcome run(Disk& disk, bool listen)
             break;
         }
         outcome.window = outcome.window || main_window_shown(disk);
-        if ((outcome.window && since.elapsed() > 1500) || since.elapsed() > 5000)
+        if (outcome.messages.size() >= boxes && !ends
+            && ((outcome.window && since.elapsed() > 1500) || since.elapsed() > 5000))
             break;
     }
     if (listen && outcome.window && disk.wait_for_frames(frames_in(1.5), 5000)) {
@@ -98,7 +104,9 @@ struct Breakage {
     TestDiskSpec spec;
     std::function<void(const QString& resources)> change;
     std::function<void(const QString& files)> songs;
+    int boxes;           // the message boxes the disk shows
     bool listen = false; // whether the sound is compared
+    bool ends = false;   // whether the disk ends by itself
 };
 
 void PrintTo(const Breakage& b, std::ostream* out) { *out << b.what; }
@@ -126,9 +134,9 @@ TestDiskSpec songs(const QStringList& files)
 }
 
 const Breakage kBreakages[] = {
-    {"a picture missing", {}, [](const QString& r) { QFile::remove(r + "/down.bmp"); }, kToneSongs},
+    {"a picture missing", {}, [](const QString& r) { QFile::remove(r + "/down.bmp"); }, kToneSongs, 1},
     {"a PNG picture under a bitmap's name", {},
-        [](const QString& r) { QImage(240, 160, QImage::Format_RGB32).save(r + "/down.bmp", "PNG"); }, kToneSongs},
+        [](const QString& r) { QImage(240, 160, QImage::Format_RGB32).save(r + "/down.bmp", "PNG"); }, kToneSongs, 1},
     {"a JPEG picture cut short", {},
         [](const QString& r) {
             QImage picture(240, 160, QImage::Format_RGB32);
@@ -137,47 +145,48 @@ const Breakage kBreakages[] = {
             write_text(r + "/down.jpg", read_text(r + "/down.jpg").left(300));
             replace_line(r + "/mainskin.ini", "MouseDownBitmap=", "MouseDownBitmap=down.jpg");
         },
-        kToneSongs},
+        kToneSongs, 1},
     {"a hot area whose place is no number", {},
         [](const QString& r) { replace_line(r + "/mainskin.ini", "2=", "2=BUTTON_MUSIC, 45,twenty,30,20, , "); },
-        kToneSongs},
-    {"a skin file missing", {}, [](const QString& r) { QFile::remove(r + "/mainskin.ini"); }, kToneSongs},
+        kToneSongs, 1},
+    {"a skin file missing", {}, [](const QString& r) { QFile::remove(r + "/mainskin.ini"); }, kToneSongs, 1},
     {"the goodbye window's skin file missing", {}, [](const QString& r) { QFile::remove(r + "/exitskin.ini"); },
-        kToneSongs},
+        kToneSongs, 0},
     {"the NFO window's picture missing", {},
         [](const QString& r) { write_text(r + "/nfoskin.ini", "[BITMAPINFO]\r\nMouseUpBitmap=missing.bmp\r\n"); },
-        kToneSongs},
+        kToneSongs, 1},
     {"settings: a place that is no number", {},
         [](const QString& r) { replace_line(r + "/generell.ini", "listbox1.left=", "listbox1.left=ten"); }, kToneSongs,
-        true},
+        0, true},
     {"settings saved as UTF-16", {},
         [](const QString& r) {
             const QString text = QString::fromLatin1(read_text(r + "/generell.ini"));
             write_text(r + "/generell.ini",
                 QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
         },
-        kToneSongs, true},
-    {"the music library missing", {}, [](const QString& r) { QFile::remove(r + "/bassmod.dll"); }, kToneSongs},
+        kToneSongs, 0, true},
+    {"the music library missing", {}, [](const QString& r) { QFile::remove(r + "/bassmod.dll"); }, kToneSongs, 1, false,
+        true},
     {"the music library no library", {},
-        [](const QString& r) { write_text(r + "/bassmod.dll", QByteArray(4096, '\x7f')); }, kToneSongs},
+        [](const QString& r) { write_text(r + "/bassmod.dll", QByteArray(4096, '\x7f')); }, kToneSongs, 1, false, true},
     {"the first song no module", songs({"one.xm", "two.mod"}), [](const QString&) {},
         [](const QString& files) {
             write_text(files + "/one.xm", QByteArray(3000, 'x'));
             save_file((files + "/two.mod").toStdString(), write_mod(tone_module(64, 49, 120)));
         },
-        true},
+        0, true},
     {"the first song cut short", songs({"one.xm", "two.mod"}), [](const QString&) {},
         [](const QString& files) {
             const std::vector<std::uint8_t> whole = write_xm(tone_module(64, 49, 120));
             write_text(files + "/one.xm", QByteArray(reinterpret_cast<const char*>(whole.data()), 400));
             save_file((files + "/two.mod").toStdString(), write_mod(tone_module(64, 49, 120)));
         },
-        true},
+        0, true},
     {"the first song missing", songs({"gone.xm", "two.mod"}), [](const QString&) {},
         [](const QString& files) {
             save_file((files + "/two.mod").toStdString(), write_mod(tone_module(64, 49, 120)));
         },
-        true},
+        0, true},
 };
 
 class WindowsErrors : public ::testing::TestWithParam<Breakage> {
@@ -204,8 +213,9 @@ TEST_P(WindowsErrors, AreTheLinuxDisks)
     b.songs(linux_disk.files());
     b.songs(windows_disk->files());
 
-    const Outcome on_linux = run(linux_disk, b.listen);
-    const Outcome on_windows = run(*windows_disk, b.listen);
+    const Outcome on_linux = run(linux_disk, b.listen, b.boxes, b.ends);
+    const Outcome on_windows = run(*windows_disk, b.listen, b.boxes, b.ends);
+    EXPECT_EQ(on_linux.messages.size(), b.boxes);
     EXPECT_EQ(on_windows, on_linux);
 }
 
