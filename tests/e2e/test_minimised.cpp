@@ -1,8 +1,8 @@
 // Minimised under a real window manager (openbox), the player plays on and
 // moves to the next song at the end of one, while nothing on its window moves:
 // its main thread hardly wakes. Shown again, the scroller moves again.
+#include "desktop_helper.h"
 #include "harness.h"
-#include "tests/support/helper_process.h"
 #include "tests/support/module_writer.h"
 #include "x11_probe.h"
 
@@ -13,37 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// openbox managing the test's X server while the test runs.
-class WindowManager {
-public:
-    WindowManager()
-    {
-        if (QStandardPaths::findExecutable("openbox").isEmpty())
-            return;
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.start("openbox", {"--sm-disable"});
-        running_ = process_.waitForStarted(5000)
-            && wait_until(
-                [] {
-                    const auto check = run_command("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-                    return check && check->contains("window id");
-                },
-                10000);
-    }
-    ~WindowManager()
-    {
-        end_helper_process(process_, [](QProcess& p) { p.terminate(); });
-        // openbox leaves its check window's id on the root window.
-        run_command("xprop", {"-root", "-remove", "_NET_SUPPORTING_WM_CHECK"});
-    }
-    bool running() const { return running_; }
-
-private:
-    QProcess process_;
-    bool running_ = false;
-};
 
 // The test disk's main window, by the name it takes while a song plays.
 std::optional<ShownWindow> main_window(const Disk& disk)
@@ -93,9 +62,10 @@ TEST(MinimisedPlayer, PlaysOnAndAdvancesWhileItsWindowRestsAndMovesAgainWhenShow
 {
     if (!x_available())
         GTEST_SKIP() << "needs an X server (DISPLAY) and xdotool";
-    WindowManager window_manager;
-    if (!window_manager.running())
+    if (QStandardPaths::findExecutable("openbox").isEmpty())
         GTEST_SKIP() << "needs openbox";
+    const auto window_manager = DesktopHelper::openbox();
+    ASSERT_TRUE(window_manager->ready()) << "openbox did not start: " << window_manager->output().toStdString();
     QTemporaryDir resources;
     write_test_resources(resources.filePath("res"), {});
     Disk disk(resources.filePath("res"));
