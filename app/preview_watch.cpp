@@ -17,6 +17,7 @@
 #include "player/process_state.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -25,6 +26,9 @@ namespace quiltmark {
 namespace {
 
 constexpr int kPollInterval = 250; // ms
+// How long the folder must have held still before it is read: a little less than
+// the poll's interval, as a coarse timer may come a little early.
+constexpr qint64 kStillFor = 200; // ms
 
 // What the start-up copied: the watch takes changes from there on.
 QByteArray& copied_fingerprint()
@@ -44,8 +48,10 @@ QString& switching_folder()
 class PreviewWatch : public QObject {
 public:
     PreviewWatch(TForm1& form, QString folder)
-        : form_(form), folder_(std::move(folder)), loaded_(copied_fingerprint()), seen_(loaded_)
+        : form_(form), folder_(std::move(folder)), loaded_(copied_fingerprint()),
+          stillness_(loaded_, 0, kStillFor)
     {
+        clock_.start();
         connect(&timer_, &QTimer::timeout, this, &PreviewWatch::poll);
         timer_.start(kPollInterval);
     }
@@ -57,9 +63,7 @@ private:
         if (busy_ || QApplication::activePopupWidget() || QApplication::activeModalWidget())
             return;
         const QByteArray now = folder_fingerprint(folder_);
-        const bool settled = now == seen_; // an editor may still be writing
-        seen_ = now;
-        if (!settled || now == loaded_)
+        if (!stillness_.still(now, clock_.elapsed()) || now == loaded_) // an editor may still be writing
             return;
         busy_ = true;
         reload(now);
@@ -131,7 +135,8 @@ private:
     TForm1& form_;
     const QString folder_;
     QByteArray loaded_; // the folder's state the look shows (or failed to show)
-    QByteArray seen_;   // the folder's state at the last poll
+    FolderStillness stillness_;
+    QElapsedTimer clock_;
     QTimer timer_;
     bool busy_ = false;
 };

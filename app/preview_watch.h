@@ -3,8 +3,8 @@
 // (disk/preview_folder.h) into the resource folder in place of the archive's
 // unpack, and then a watch follows the changes a skin maker saves there.
 //
-// Each change (seen on a poll every 250 ms, once the folder has held still from
-// one poll to the next) is copied into a fresh resource folder, created as the
+// Each change (seen on a poll every 250 ms, once the folder has held still for
+// 200 ms, however close together the polls came) is copied into a fresh resource folder, created as the
 // start-up creates it, and the skins of the skin shown and the looks of its
 // generell.ini are loaded from there through the skin switch ("Change Skin"),
 // while the song plays on; the song catalogue stays as the start-up read it. An NFO

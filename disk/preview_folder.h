@@ -24,6 +24,25 @@ QString previewed_folder();
 // be read.
 QByteArray folder_fingerprint(const QString& folder);
 
+// Whether a watched folder has held still long enough to be read: its
+// fingerprint the same for at least `quiet_ms` of real time. Looks that come
+// close together (a timer that fired late catches up at once) do not make it
+// still, so that a file an editor is writing in place is not read half-written.
+class FolderStillness {
+public:
+    // `fingerprint` is what the folder held at `now_ms` (any steady clock in ms).
+    FolderStillness(QByteArray fingerprint, qint64 now_ms, qint64 quiet_ms);
+
+    // Notes the folder's `fingerprint` as seen at `now_ms`: true when it has been
+    // the same since at least `quiet_ms` before.
+    bool still(const QByteArray& fingerprint, qint64 now_ms);
+
+private:
+    QByteArray seen_;
+    qint64 seen_since_ms_;
+    qint64 quiet_ms_;
+};
+
 // Copies the files and folders under `from` into the existing folder `to`, as the
 // packer would pack them: a symbolic link to a file is copied as the file, one to
 // a folder becomes an empty folder. ErrorReading when something of `from` cannot

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +86,37 @@ TEST_P(FingerprintChange, ShowsInTheFingerprint)
 }
 
 INSTANTIATE_TEST_SUITE_P(PreviewFolder, FingerprintChange, ::testing::ValuesIn(kChanges),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Looks at a folder, each (fingerprint, ms): whether the last one finds it still
+// (held for 200 ms).
+struct Looks {
+    const char* what;
+    std::vector<std::pair<const char*, qint64>> looks;
+    bool still;
+};
+
+const Looks kLooks[] = {
+    {"the same after a poll's interval", {{"a", 250}}, true},
+    {"the same, the looks close together (a late timer catching up)", {{"a", 240}, {"b", 245}, {"b", 255}}, false},
+    {"the same for long enough in many close looks", {{"b", 10}, {"b", 20}, {"b", 150}, {"b", 210}}, true},
+    {"changed and back within the time", {{"b", 100}, {"a", 150}, {"a", 300}}, false},
+    {"changed and then still", {{"b", 100}, {"b", 300}}, true},
+    {"looked at again at once", {{"a", 0}}, false},
+};
+
+class FolderStillnessLooks : public ::testing::TestWithParam<Looks> { };
+
+TEST_P(FolderStillnessLooks, StillOnlyAfterTheTimeHasPassed)
+{
+    FolderStillness stillness("a", 0, 200);
+    bool still = false;
+    for (const auto& [fingerprint, at] : GetParam().looks)
+        still = stillness.still(fingerprint, at);
+    EXPECT_EQ(still, GetParam().still) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(PreviewFolder, FolderStillnessLooks, ::testing::ValuesIn(kLooks),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(PreviewFolder, FingerprintOfNoFolderIsEmpty)

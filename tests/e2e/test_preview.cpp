@@ -107,9 +107,11 @@ protected:
         if (wait_until([&] { return near(shown_at_free_spot(), colour); }, 10000))
             return ::testing::AssertionSuccess();
         const QColor shown = shown_at_free_spot();
+        const std::optional<QString> box = message_box_text(*disk_, 0);
         return ::testing::AssertionFailure()
             << "shown " << shown.name().toStdString() << " at " << disk_->geometry(window_).x() << ","
-            << disk_->geometry(window_).y() << "; " << disk_->output().toStdString();
+            << disk_->geometry(window_).y() << "; " << (box ? "a box says: " + box->toStdString() + "; " : "")
+            << disk_->output().toStdString();
     }
 
     // The song went on: more frames came, and the last half second sounds.
