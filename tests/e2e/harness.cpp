@@ -427,6 +427,17 @@ std::optional<QString> focused_message_box(const Disk& disk, int timeout_ms)
     return box;
 }
 
+// The clipboard owned by xclip, holding "(nothing copied)" until another program
+// takes it (or one program has read it).
+void serve_clipboard_marker()
+{
+    QProcess marker;
+    marker.start("xclip", {"-selection", "clipboard", "-loops", "1"});
+    marker.write("(nothing copied)");
+    marker.closeWriteChannel();
+    marker.waitForFinished(3000);
+}
+
 } // namespace
 
 bool dismiss_message_box(const Disk& disk)
@@ -442,11 +453,7 @@ std::optional<QString> message_box_text(const Disk& disk, int timeout_ms)
     if (!focused_message_box(disk, timeout_ms))
         return std::nullopt;
     // A marker first, served once: what the box copies replaces it.
-    QProcess marker;
-    marker.start("xclip", {"-selection", "clipboard", "-loops", "1"});
-    marker.write("(nothing copied)");
-    marker.closeWriteChannel();
-    marker.waitForFinished(3000);
+    serve_clipboard_marker();
     run_command("xdotool", {"key", "ctrl+c"});
     std::optional<QString> text;
     wait_until(
@@ -455,6 +462,10 @@ std::optional<QString> message_box_text(const Disk& disk, int timeout_ms)
             return text && *text != QStringLiteral("(nothing copied)");
         },
         5000);
+    // The clipboard taken back from the program: under Wine a program that ends
+    // while it owns the clipboard can be held for seconds, asked for its data by
+    // Wine's bridge to the X clipboard while it no longer answers.
+    serve_clipboard_marker();
     return text && *text != QStringLiteral("(nothing copied)") ? text : std::nullopt;
 }
 
