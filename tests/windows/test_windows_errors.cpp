@@ -59,11 +59,11 @@ bool main_window_shown(const Disk& disk)
 // Starts `disk` and answers its message boxes (Return) until it ends by itself,
 // or until it has shown the `boxes` it is known to show and no further box came
 // for a while (its main window up, or never coming: a disk whose main skin fails
-// shows none and goes on). A disk known to end (`ends`) is waited for. On a
+// shows none and goes on; with `window_comes` it is waited for). A disk known to end (`ends`) is waited for. On a
 // loaded machine a box of a window made after the main window shows (the NFO and
 // goodbye windows) can come seconds after it, and Wine can take seconds to end a
 // process; the known count and ending wait for them.
-Outcome run(Disk& disk, bool listen, int boxes, bool ends)
+Outcome run(Disk& disk, bool listen, int boxes, bool ends, bool window_comes = false)
 {
     Outcome outcome;
     disk.start();
@@ -85,7 +85,7 @@ Outcome run(Disk& disk, bool listen, int boxes, bool ends)
         }
         outcome.window = outcome.window || main_window_shown(disk);
         if (outcome.messages.size() >= boxes && !ends
-            && ((outcome.window && since.elapsed() > 1500) || since.elapsed() > 5000))
+            && ((outcome.window && since.elapsed() > 1500) || (!window_comes && since.elapsed() > 5000)))
             break;
     }
     if (listen && outcome.window && disk.wait_for_frames(frames_in(1.5), 5000)) {
@@ -214,7 +214,9 @@ TEST_P(WindowsErrors, AreTheLinuxDisks)
     b.songs(windows_disk->files());
 
     const Outcome on_linux = run(linux_disk, b.listen, b.boxes, b.ends);
-    const Outcome on_windows = run(*windows_disk, b.listen, b.boxes, b.ends);
+    // Under Wine on a loaded machine the window can take longer than the Linux
+    // disk's: one the Linux disk showed is waited for.
+    const Outcome on_windows = run(*windows_disk, b.listen, b.boxes, b.ends, on_linux.window);
     EXPECT_EQ(on_linux.messages.size(), b.boxes);
     EXPECT_EQ(on_windows, on_linux);
 }
