@@ -56,13 +56,13 @@ bool main_window_shown(const Disk& disk)
     return false;
 }
 
-// Starts `disk` and answers its message boxes (Return) until it ends by itself,
-// or until it has shown the `boxes` it is known to show and no further box came
-// for a while (its main window up, or never coming: a disk whose main skin fails
-// shows none and goes on; with `window_comes` it is waited for). A disk known to end (`ends`) is waited for. On a
-// loaded machine a box of a window made after the main window shows (the NFO and
-// goodbye windows) can come seconds after it, and Wine can take seconds to end a
-// process; the known count and ending wait for them.
+// Starts `disk` and answers its message boxes (Return) until it ends by itself, or
+// until it has shown the `boxes` it is known to show and no further box came for a
+// while (its main window up, or never coming: a disk whose main skin fails shows none
+// and goes on; with `window_comes` it is waited for). A disk known to end (`ends`) is
+// waited for. On a loaded machine a box of a window made after the main window shows
+// (the NFO and goodbye windows) can come seconds after it, and Wine can take seconds to
+// end a process; the known count and ending wait for them.
 Outcome run(Disk& disk, bool listen, int boxes, bool ends, bool window_comes = false)
 {
     Outcome outcome;
