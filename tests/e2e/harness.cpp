@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include "x11_probe.h"
+#include "tests/support/module_writer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -325,6 +326,12 @@ bool Disk::wait_for_frames(std::size_t frames, int timeout_ms) const
 }
 
 QString demo_folder() { return QStringLiteral(QUILTMARK_DEMO_DIR); }
+
+void save_test_songs(const Disk& disk)
+{
+    save_file((disk.files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
+    save_file((disk.files() + "/two.mod").toStdString(), write_mod(tone_module(64, 61, 120)));
+}
 
 std::unique_ptr<Disk> make_demo_disk(bool with_songs, bool portable)
 {

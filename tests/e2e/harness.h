@@ -143,6 +143,12 @@ private:
     QString temp_folder_;
 };
 
+// Lays out both songs of write_test_resources's song list in `disk`'s Files/:
+// one.xm (note 49) and two.mod (note 61), 6.4 s each. With the second missing, the
+// end of the first would show "Unable to play this file!", and that box would take
+// the clicks meant for the disk's windows (a loaded machine reaches it in a test).
+void save_test_songs(const Disk& disk);
+
 // The demo disk made by the build (target demo_resources): its resource folder
 // packed, its songs in Files/ (none when `with_songs` is false) and its NFO text
 // beside the disk. Throws std::runtime_error when the demo content is missing.

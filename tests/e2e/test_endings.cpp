@@ -3,7 +3,6 @@
 // failure, the three signals, no display at all, the display connection lost under the running
 // player, and an error shown from a handler after which the program goes on.
 #include "harness.h"
-#include "tests/support/module_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,7 +195,7 @@ TEST_P(Endings, GiveTheirStatusAndLeaveNoResourceFolder)
     ending.change_resources(res);
     // Some rows pack a broken folder on purpose: the packer's check would refuse it.
     Disk disk(res, {"--no-check"});
-    save_file((disk.files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
+    save_test_songs(disk);
     Disk::StartOptions options;
     ending.prepare(disk, options);
     disk.start(options);

@@ -2,7 +2,6 @@
 // nothing behind after a close (every other ending: test_endings.cpp).
 #include "demo_fixture.h"
 #include "harness.h"
-#include "tests/support/module_writer.h"
 #include "x11_probe.h"
 
 #include <QElapsedTimer>
@@ -29,8 +28,7 @@ protected:
         write_test_resources(res, spec);
         // A disk without its library on purpose: the packer's check would refuse it.
         auto disk = std::make_unique<Disk>(res, spec.with_library ? QStringList{} : QStringList{"--no-check"});
-        save_file((disk->files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
-        save_file((disk->files() + "/two.mod").toStdString(), write_mod(tone_module(64, 61, 120)));
+        save_test_songs(*disk);
         return disk;
     }
 

@@ -1,7 +1,6 @@
 // A disk with a very long song list starts as a short one does, its list scrolls
 // with the wheel and the arrow strip, and its songs play, the last one too.
 #include "harness.h"
-#include "tests/support/module_writer.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -34,8 +33,7 @@ TEST(LongSongList, TenThousandSongsStartScrollAndPlay)
     write_test_resources(resources.filePath("res"), songs);
     // The packer's check would try each of the songs in the music library.
     Disk disk(resources.filePath("res"), {"--no-check"});
-    save_file((disk.files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
-    save_file((disk.files() + "/two.mod").toStdString(), write_mod(tone_module(64, 61, 120)));
+    save_test_songs(disk);
 
     QElapsedTimer clock;
     clock.start();

@@ -3,7 +3,6 @@
 // ends without a trace of its own; another disk plays beside it.
 #include "desktop_helper.h"
 #include "harness.h"
-#include "tests/support/module_writer.h"
 #include "x11_probe.h"
 
 #include <QDir>
@@ -17,7 +16,7 @@ namespace {
 std::unique_ptr<Disk> tone_disk(const QString& resources)
 {
     auto disk = std::make_unique<Disk>(resources);
-    save_file((disk->files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
+    save_test_songs(*disk);
     return disk;
 }
 

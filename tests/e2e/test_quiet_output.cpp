@@ -2,7 +2,6 @@
 // desktop session (no XDG_RUNTIME_DIR, as root over ssh), played and ended, it
 // prints no library's notes.
 #include "harness.h"
-#include "tests/support/module_writer.h"
 
 #include <QThread>
 
@@ -19,8 +18,7 @@ TEST(QuietOutput, ADiskStartedWithoutADesktopSessionPrintsNothing)
     const QString res = resources.filePath("res");
     write_test_resources(res, {});
     Disk disk(res);
-    save_file((disk.files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
-    save_file((disk.files() + "/two.mod").toStdString(), write_mod(tone_module(64, 61, 120)));
+    save_test_songs(disk);
     QProcessEnvironment without_session = QProcessEnvironment::systemEnvironment();
     without_session.remove("XDG_RUNTIME_DIR");
     // A real output rather than the tests' capture, whose driver announces itself.

@@ -2,7 +2,6 @@
 // in the temporary folder until the next start removes it. That start leaves a
 // running player's folder and a folder without the player's marker alone.
 #include "harness.h"
-#include "tests/support/module_writer.h"
 #include "x11_probe.h"
 
 #include <QDir>
@@ -16,7 +15,7 @@ namespace {
 std::unique_ptr<Disk> test_disk(const QString& resources)
 {
     auto disk = std::make_unique<Disk>(resources);
-    save_file((disk->files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
+    save_test_songs(*disk);
     return disk;
 }
 

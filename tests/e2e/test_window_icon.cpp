@@ -3,7 +3,6 @@
 #include "app/window_icon.h"
 #include "harness.h"
 #include "sound_probe.h"
-#include "tests/support/module_writer.h"
 #include "x11_probe.h"
 
 #include <QFile>
@@ -30,8 +29,7 @@ protected:
         write_test_resources(res, {});
         add_icon(res);
         disk_ = std::make_unique<Disk>(res);
-        save_file((disk_->files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
-        save_file((disk_->files() + "/two.mod").toStdString(), write_mod(tone_module(64, 61, 120)));
+        save_test_songs(*disk_);
         disk_->start();
         QImage icon;
         wait_until(

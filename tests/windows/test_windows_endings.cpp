@@ -4,7 +4,6 @@
 // wineserver -k) it cannot clean up, and its next start sweeps the folder it left.
 #include "tests/e2e/sound_probe.h"
 #include "tests/e2e/wine_run.h"
-#include "tests/support/module_writer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +21,7 @@ protected:
             GTEST_SKIP() << "needs the Windows disk under Wine: " << missing.toStdString();
         write_test_resources(resources_.filePath("res"), {});
         disk_ = make_windows_disk(resources_.filePath("res"));
-        save_file((disk_->files() + "/one.xm").toStdString(), write_xm(tone_module(64, 49, 120)));
+        save_test_songs(*disk_);
     }
     void TearDown() override
     {
