@@ -121,7 +121,7 @@ TEST_F(WindowsDemoDisk, PlaysTheFirstSongAsTheLinuxDiskDoes)
 {
     ASSERT_TRUE(wait_until([&] { return first_sound(disk().samples()).has_value(); }, 5000)) << "no sound";
     const std::size_t first = *first_sound(disk().samples());
-    ASSERT_TRUE(disk().wait_for_frames(first + frames_in(3.5)));
+    ASSERT_TRUE(disk().wait_for_frames(first + frames_in(4.5)));
     const std::vector<std::int16_t> windows = disk().samples();
     EXPECT_GT(rms_frames(windows, first + frames_in(1.0), frames_in(2.0)), kAudible);
 
@@ -130,12 +130,15 @@ TEST_F(WindowsDemoDisk, PlaysTheFirstSongAsTheLinuxDiskDoes)
     const std::vector<std::int16_t>& linux = linux_opening();
     const auto linux_first = first_sound(linux);
     ASSERT_TRUE(linux_first) << "the Linux demo disk played nothing";
-    // The song's first sound comes out as the volume ramp rises from 0, which may
-    // begin a little later or sooner on one system than on the other.
-    const auto found = find_passage(
-        linux, *linux_first + frames_in(2.0), frames_in(1.0), windows, first + frames_in(1.0), first + frames_in(2.5));
+    // The song's first sound comes out as the volume ramp rises from 0, and the
+    // ramp's timer starts after the song: on the Windows disk some 0.2 s later
+    // than on the Linux disk on a quiet machine, over a second later on a loaded
+    // one. The passage is looked for from the first sound to 3.5 s after it.
+    const auto found =
+        find_passage(linux, *linux_first + frames_in(2.0), frames_in(1.0), windows, first, first + frames_in(3.5));
     ASSERT_TRUE(found);
-    EXPECT_GT(found->correlation, 0.95);
+    EXPECT_GT(found->correlation, 0.95) << "best match " << double(found->b_from - first) / frames_in(1.0)
+                                        << " s after the first sound";
 }
 
 TEST_F(WindowsDemoDisk, NextAndPreviousByClickChangeTheSong)
