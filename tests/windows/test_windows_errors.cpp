@@ -218,7 +218,7 @@ TEST_P(WindowsErrors, AreTheLinuxDisks)
     // disk's: one the Linux disk showed is waited for.
     const Outcome on_windows = run(*windows_disk, b.listen, b.boxes, b.ends, on_linux.window);
     EXPECT_EQ(on_linux.messages.size(), b.boxes);
-    EXPECT_EQ(on_windows, on_linux);
+    EXPECT_EQ(on_windows, on_linux) << "what the Windows disk wrote: " << windows_disk->output().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
