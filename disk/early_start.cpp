@@ -21,14 +21,17 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace quiltmark {
 
 namespace {
 
 struct Worker {
-    std::thread thread;
+    // A thread Qt starts itself, not one it adopts: Qt ends its own threads on
+    // them, while an adopted thread is cleaned up after its end by a watcher
+    // thread of Qt's on Windows, which a program that ends just after the join
+    // races with (the process then crashed or hung in its end under Wine).
+    std::unique_ptr<QThread> thread;
     std::once_flag joined;
     std::unique_ptr<EarlyUnpack> unpack; // empty once handed over or deleted
     QString temp_folder;
@@ -43,12 +46,14 @@ struct Worker {
     // What the start-up allows, guarded by mutex:
     bool rest_allowed = false; // the main window has shown
     bool stopping = false;     // the program ends: nothing more is unpacked
+    bool ended = false;        // the worker has ended and been waited for
 
     void join()
     {
         std::call_once(joined, [this] {
-            if (thread.joinable())
-                thread.join();
+            if (thread)
+                thread->wait();
+            tell(&Worker::ended);
         });
     }
 
@@ -56,7 +61,7 @@ struct Worker {
     void wait_for(bool Worker::*done)
     {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [this, done] { return this->*done || !thread.joinable(); });
+        changed.wait(lock, [this, done] { return this->*done || ended; });
     }
 
     void tell(bool Worker::*done)
@@ -213,7 +218,7 @@ void allow(bool Worker::*step)
 
 void abandon()
 {
-    if (!worker || std::this_thread::get_id() == worker->thread.get_id())
+    if (!worker || QThread::currentThread() == worker->thread.get())
         return;
     stop_worker();
     worker->music_library.close();
@@ -263,7 +268,8 @@ void begin_early_start()
     // Qt takes the first thread that asks for its thread data as the main thread:
     // this one asks before the worker can.
     QThread::currentThread();
-    worker->thread = std::thread([work = worker] { run(*work); });
+    worker->thread.reset(QThread::create([work = worker] { run(*work); }));
+    worker->thread->start();
 }
 
 std::optional<EarlyUnpack> take_early_start(const QString& disk_path, const QString& temp_folder)
