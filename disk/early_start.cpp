@@ -46,14 +46,18 @@ struct Worker {
     // What the start-up allows, guarded by mutex:
     bool rest_allowed = false; // the main window has shown
     bool stopping = false;     // the program ends: nothing more is unpacked
-    bool ended = false;        // the worker has ended and been waited for
+    bool running = false;      // the worker has started and not yet been waited for
 
     void join()
     {
         std::call_once(joined, [this] {
             if (thread)
                 thread->wait();
-            tell(&Worker::ended);
+            {
+                std::lock_guard lock(mutex);
+                running = false;
+            }
+            changed.notify_all();
         });
     }
 
@@ -61,7 +65,7 @@ struct Worker {
     void wait_for(bool Worker::*done)
     {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [this, done] { return this->*done || ended; });
+        changed.wait(lock, [this, done] { return this->*done || !running; });
     }
 
     void tell(bool Worker::*done)
@@ -269,6 +273,7 @@ void begin_early_start()
     // this one asks before the worker can.
     QThread::currentThread();
     worker->thread.reset(QThread::create([work = worker] { run(*work); }));
+    worker->running = true;
     worker->thread->start();
 }
 
